@@ -91,16 +91,24 @@ void QueueEvent(ProgramState& state, const Event& event) {
   if (state.Events.empty() || !(state.Events.back() == event)) {
     state.Events.push_back(event);
   }
+  // A message sent from another thread or program is handled inside the loop's wait for a
+  // posted message, which goes on waiting afterwards: a posted nothing wakes the loop, so the
+  // event is taken at once, not when the next input comes.
+  if (::InSendMessage()) {
+    ::PostMessageW(state.MainWindow, WM_NULL, 0, 0);
+  }
 }
 
 std::optional<LRESULT> HandleWindowMessage(ProgramState& state, UINT message, WPARAM wParam,
                                            LPARAM lParam) {
   switch (message) {
-    case RunRequestMessage: {
-      const auto& request = *reinterpret_cast<const WindowRequest*>(lParam);
-      request.run(request.work);
+    case RunRequestMessage:
+      // Only a request that one of this program's threads is waiting for runs; the same
+      // message from anywhere else is ignored.
+      if (const WindowRequest* request = TakeWaitingRequest(lParam)) {
+        request->run(request->work);
+      }
       return 0;
-    }
     case WM_NOTIFY:
       return OnNotify(state, lParam);
     case WM_COMMAND:
@@ -108,6 +116,15 @@ std::optional<LRESULT> HandleWindowMessage(ProgramState& state, UINT message, WP
     case WM_CLOSE:
       // The loop ends on this event; the window itself is destroyed when the program ends.
       QueueEvent(state, Event{Event::Kind::Close, 0, WM_CLOSE});
+      return 0;
+    case WM_QUERYENDSESSION:
+      // Nothing is ever unsaved: the session may end whenever it likes.
+      return TRUE;
+    case WM_ENDSESSION:
+      // The session ends once this returns; the program ends as on a close.
+      if (wParam) {
+        QueueEvent(state, Event{Event::Kind::Close, 0, WM_ENDSESSION});
+      }
       return 0;
     default:
       return std::nullopt;
