@@ -89,13 +89,16 @@ void BuildExtensionTable(std::wstring_view rootFolder, FileCatalogue& catalogue,
       rows.Add(FinishedRow(key, entry));
     }
   });
-  // A stopped scan keeps the rows it finished, unsorted.
-  if (stopped) {
+  // A stopped scan keeps the rows it finished, unsorted, and shows no result: a stop that
+  // comes while the last sample is probed counts as much as one that comes before it.
+  if (stopped || stop.IsSet()) {
     rows.Hand();
     return;
   }
   rows.HandLastAndSort();
-  view.ShowResultTitle(tally.Size());
+  if (!stop.IsSet()) {
+    view.ShowResultTitle(tally.Size());
+  }
 }
 
 }  // namespace tallyfold

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/handles.h"
@@ -115,6 +117,59 @@ TEST(ExtensionTable, StopBeforeTheTableLeavesItUnsortedAndTitleUntouched) {
   EXPECT_FALSE(scanned.view.sorted);
   EXPECT_FALSE(scanned.view.result.has_value());
   EXPECT_TRUE(scanned.view.progress.empty());
+}
+
+// Passes every request on to the recorder, and asks the scan to stop during the chosen one:
+// the moment a user chooses another drive while the last rows go in.
+class StoppingView final : public ExtensionTableView {
+ public:
+  enum class Moment { FirstRows, LastRowsAndSort };
+  StoppingView(TableRecorder& recorder, StopRequest& stop, Moment moment)
+      : recorder_(recorder), stop_(stop), moment_(moment) {}
+
+  void ClearRows() override { recorder_.ClearRows(); }
+  void AppendRows(std::span<const ExtensionRow> rows) override {
+    recorder_.AppendRows(rows);
+    StopAt(Moment::FirstRows);
+  }
+  void AppendLastRowsAndSort(std::span<const ExtensionRow> rows) override {
+    recorder_.AppendLastRowsAndSort(rows);
+    StopAt(Moment::LastRowsAndSort);
+  }
+  void ShowProgressTitle(std::wstring_view extension) override {
+    recorder_.ShowProgressTitle(extension);
+  }
+  void ShowResultTitle(std::size_t extensions) override { recorder_.ShowResultTitle(extensions); }
+
+ private:
+  void StopAt(Moment moment) {
+    if (moment == moment_) {
+      stop_.Set();
+    }
+  }
+  TableRecorder& recorder_;
+  StopRequest& stop_;
+  Moment moment_;
+};
+
+TEST(ExtensionTable, StopWhileTheLastRowsGoInShowsNoSortAndNoResult) {
+  TempTree tree;
+  // One extension: its row, the first and the last, goes in as soon as it is finished.
+  tree.AddFile(L"only.log", "x");
+  struct Case {
+    StoppingView::Moment moment;
+    bool sorted;
+  };
+  for (const Case& c : {Case{StoppingView::Moment::FirstRows, false},
+                        Case{StoppingView::Moment::LastRowsAndSort, true}}) {
+    Scanned scanned;
+    StopRequest stop;
+    StoppingView view(scanned.view, stop, c.moment);
+    BuildExtensionTable(tree.Root(), scanned.catalogue, scanned.tally, view, stop);
+    EXPECT_EQ(scanned.view.appended, std::vector<std::wstring>{L"LOG"});
+    EXPECT_EQ(scanned.view.sorted, c.sorted);
+    EXPECT_FALSE(scanned.view.result.has_value()) << "a stopped scan shows no result title";
+  }
 }
 
 }  // namespace
