@@ -9,6 +9,7 @@
 
 #include "common/handles.h"
 #include "common/literal_path.h"
+#include "common/typed_path.h"
 #include "common/upper_extension.h"
 
 namespace tallyfold {
@@ -120,7 +121,12 @@ void WalkFolder(std::wstring_view folder, FileCatalogue& catalogue, ExtensionTal
   if (folder.empty()) {
     return;
   }
-  std::wstring root(folder);
+  // The root is what the user typed and means what the path rules make of it; the names the
+  // walk finds below it are the file system's own and are read literally.
+  std::wstring root = ResolveTypedPath(folder);
+  if (root.empty()) {
+    return;
+  }
   if (root.back() != L'\\') {
     root.push_back(L'\\');
   }

@@ -52,6 +52,23 @@ TEST(WalkFolder, WalksARootWithOrWithoutTrailingBackslashAlike) {
   }
 }
 
+// A root the user types means what the path rules make of it, as everywhere in Windows; the
+// paths the walk catalogues are those of the folder it names.
+TEST(WalkFolder, ReadsATypedRootAsThePathRulesDo) {
+  const TempTree tree;
+  tree.AddFile(L"sub\\a.txt");
+  tree.AddFile(L"sub\\deeper\\b.txt");
+  const Paths expected{tree.Root() + L"\\sub\\a.txt", tree.Root() + L"\\sub\\deeper\\b.txt"};
+
+  for (const std::wstring& typed :
+       {tree.Root() + L"\\sub.", tree.Root() + L"\\sub.\\", tree.Root() + L"\\sub. .",
+        tree.Root() + L"\\deeper\\..\\sub", tree.Root() + L"\\.\\sub"}) {
+    const auto walked = WalkAndRecord(typed);
+    EXPECT_EQ(Paths(walked.Catalogue.begin(), walked.Catalogue.end()), expected)
+        << ::testing::PrintToString(typed);
+  }
+}
+
 TEST(WalkFolder, TalliesUnderTheUpperCaseExtensionWithTheLastFileAsSample) {
   const TempTree tree;
   for (const wchar_t* file : {L"a.TXT", L"b.txt", L"d.Txt", L"photo.JPEG", L"x.tar.gz"}) {
