@@ -120,7 +120,7 @@ bool IsRewrittenByPathRules(std::wstring_view path) noexcept {
 std::wstring LiteralPath(std::wstring_view path) {
   std::wstring literal;
   const std::size_t rootLength = LiteralRoot(path, literal);
-  if (rootLength == 0 || !IsRewrittenByPathRules(path)) {
+  if (rootLength == 0 || (path.size() < PlainPathLimit && !IsRewrittenByPathRules(path))) {
     return std::wstring(path);
   }
   std::vector<std::wstring_view> names;

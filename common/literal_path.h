@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,8 +12,12 @@ namespace tallyfold {
 // shares, Linux tools, archives.
 [[nodiscard]] bool IsRewrittenByPathRules(std::wstring_view path) noexcept;
 
+// A plain path must be shorter than this: the platform's limit counts the terminating null.
+inline constexpr std::size_t PlainPathLimit = 260;
+
 // The form of a path, as the walk built it, to give the platform for one call: for a full drive
 // path (C:\...) or a share path (\\server\share\...) whose names the path rules would rewrite,
+// or that is too long for the plain form, so that every way of reaching a file answers alike,
 // the form the platform takes literally (\\?\C:\... or \\?\UNC\server\share\...), with slashes
 // turned into backslashes, empty and "." names dropped and ".." taken back, as those rules do.
 // Every other path comes back unchanged. Wildcards in the last name keep their meaning.

@@ -16,14 +16,15 @@
 #include "common/upper_extension.h"
 #include "catalogue/walk_folder.h"
 #include "common/file_size.h"
+#include "common/literal_path.h"
 #include "tests/catalogue/walk_fixtures.h"
 #include "tests/support/temp_tree.h"
 
 namespace tallyfold {
 namespace {
 
-using testing::RunUnixShell;
 using testing::NoonUtc;
+using testing::RunUnixShell;
 using testing::TempTree;
 
 // A file list without a window: it keeps the rows it is given and can ask for a stop.
@@ -219,6 +220,38 @@ TEST(FolderListing, PathsThatAreNotPlainKeepTheirOwnLookUps) {
   // The long path and the odd forms that keep the extension (the wildcard, the prefixed and
   // the relative path) are listed beside the plain folder.
   EXPECT_EQ(rows.size(), FilesPerFolder + 1 + 3u) << ::testing::PrintToString(rows);
+}
+
+// Paths of 259, 260 and 261 code units: the plain form takes only the first, the listing must
+// answer each alike whether it reads the folder or looks the file up.
+TEST(FolderListing, PathsAtTheLengthLimitGetOneAnswerEitherWay) {
+  TempTree tree;
+  constexpr std::size_t FolderLength = 240;
+  const std::wstring folder(FolderLength - tree.Root().size() - 2, L'd');
+  FileCatalogue alone;
+  for (const std::size_t length : {PlainPathLimit - 1, PlainPathLimit, PlainPathLimit + 1}) {
+    const std::wstring relative =
+        folder + L"\\" + std::wstring(length - FolderLength - 4, L'n') + L".log";
+    tree.AddFile(relative, "abc");
+    ASSERT_EQ(tree.Path(relative).size(), length);
+    alone.push_back(tree.Path(relative));
+  }
+  // Enough other files in the same folder that a few listed ones are looked up one by one.
+  constexpr int Others = 100;
+  for (int other = 0; other < Others; ++other) {
+    tree.AddFile(folder + L"\\o" + std::to_wstring(other) + L".dat");
+  }
+  const FileCatalogue crowded = WalkOf(tree);
+  ASSERT_EQ(crowded.size(), alone.size() + Others);
+
+  const std::vector<std::wstring> readFromFolder = Listed(alone, L"LOG");
+  const std::vector<std::wstring> lookedUpOneByOne = Listed(crowded, L"LOG");
+  ASSERT_EQ(readFromFolder.size(), 3u);
+  EXPECT_EQ(lookedUpOneByOne, readFromFolder);
+  for (std::size_t file = 0; file < 2; ++file) {
+    EXPECT_TRUE(readFromFolder[file].starts_with(std::wstring(alone[file]) + L"\n3\n"))
+        << ::testing::PrintToString(readFromFolder[file]);
+  }
 }
 
 TEST(FolderListing, AStopEndsTheListingInTheMiddleOfABigFolder) {

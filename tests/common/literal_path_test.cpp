@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 namespace tallyfold {
 namespace {
 
@@ -72,6 +74,22 @@ TEST(LiteralPath, TellsWhichPathsTheRulesRewrite) {
   EXPECT_FALSE(IsRewrittenByPathRules(L"C:\\x\\a.txt"));
   EXPECT_FALSE(IsRewrittenByPathRules(L"C:\\x\\..\\a\\.\\b\\"));
   EXPECT_FALSE(IsRewrittenByPathRules(L"C:\\PRN\\a.txt"));
+}
+
+// The plain form takes paths shorter than the limit; from the limit on, the literal form.
+TEST(LiteralPath, GivesTheLiteralFormFromThePlainPathLimitOn) {
+  for (const std::size_t length : {PlainPathLimit - 1, PlainPathLimit, PlainPathLimit + 1}) {
+    const std::wstring folder = L"C:\\" + std::wstring(100, L'f') + L"\\";
+    const std::wstring path = folder + std::wstring(length - folder.size() - 4, L'n') + L".txt";
+    ASSERT_EQ(path.size(), length);
+    const std::wstring expected = length < PlainPathLimit ? path : L"\\\\?\\" + path;
+    EXPECT_EQ(LiteralPath(path), expected) << length;
+  }
+  const std::wstring share = L"\\\\server\\share\\" + std::wstring(PlainPathLimit, L's');
+  EXPECT_EQ(LiteralPath(share),
+            L"\\\\?\\UNC\\server\\share\\" + std::wstring(PlainPathLimit, L's'));
+  const std::wstring relative(PlainPathLimit, L'r');
+  EXPECT_EQ(LiteralPath(relative), relative);
 }
 
 }  // namespace
