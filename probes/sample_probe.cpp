@@ -39,8 +39,7 @@ std::int32_t LeadingWordOf(std::span<const std::uint8_t> bytes) {
 }  // namespace
 
 SampleFindings ProbeSample(std::wstring_view path) noexcept {
-  const ExtensionVerdict verdict = VerdictOfExtension(path);
-  if (verdict == ExtensionVerdict::Text) {
+  if (VerdictOfExtension(path) == ExtensionVerdict::Text) {
     return {};
   }
   const FileHandle file = OpenSampleFile(path);
@@ -48,7 +47,15 @@ SampleFindings ProbeSample(std::wstring_view path) noexcept {
     // Every probe of a sample that does not open reads zeros: binary, no signature.
     return SampleFindings{true, WithFixedFigure(path, 0.0), 0};
   }
-  const std::int64_t size = SampleSize(path, file);
+  return ProbeOpenSample(path, file, SampleSize(path, file));
+}
+
+SampleFindings ProbeOpenSample(std::wstring_view path, const FileHandle& file,
+                               std::int64_t size) noexcept {
+  const ExtensionVerdict verdict = VerdictOfExtension(path);
+  if (verdict == ExtensionVerdict::Text) {
+    return {};
+  }
   const std::size_t textLength = TextSampleLength(size);
   const std::size_t entropyLength = EntropySampleLength(size);
   SampleBuffer sample(std::max({textLength, entropyLength, LeadingWordLength}));
@@ -56,29 +63,24 @@ SampleFindings ProbeSample(std::wstring_view path) noexcept {
     return SampleFindings{true, WithFixedFigure(path, 0.0), 0};
   }
   // The text test's bytes and the leading word first: a text sample needs nothing more. A large
-  // sample's whole first half comes at once: one read fewer saves more than the few kilobytes
-  // a large text sample then reads beyond its text test's.
+  // sample's first read asks for the whole sample, as the entropy rule does: where the middle
+  // then delivers less (the file shrank meanwhile), the second half keeps what this read put
+  // there.
   const std::span<std::uint8_t> bytes = sample.Bytes();
   const bool split = size > HeadOnlyLimit;
-  const std::size_t head = std::max({textLength, LeadingWordLength, split ? SplitHalf : 0});
+  const std::size_t head = split ? entropyLength : std::max(textLength, LeadingWordLength);
   const bool headWhole = ReadSample(file, bytes.first(head)) == head;
   const bool binary = verdict == ExtensionVerdict::Binary ||
                       std::ranges::any_of(bytes.first(textLength), IsBinaryByte);
   if (!binary) {
     return {};
   }
-  // A large sample's second half comes from the file's middle; only when the middle cannot be
-  // reached does it keep the bytes that follow the first half, as one read of the whole
-  // length from the start would have left there.
-  const std::size_t start = split ? SplitHalf : entropyLength;
-  bool whole = headWhole;
-  if (start > head) {
-    whole = ReadOn(file, bytes.subspan(head, start - head), headWhole) == start - head;
-  }
-  if (split && SeekSample(file, size / 2)) {
-    static_cast<void>(ReadSample(file, bytes.subspan(SplitHalf, SplitHalf)));
-  } else if (entropyLength > start) {
-    static_cast<void>(ReadOn(file, bytes.subspan(start, entropyLength - start), whole));
+  if (split) {
+    if (SeekSample(file, size / 2)) {
+      static_cast<void>(ReadSample(file, bytes.subspan(SplitHalf, SplitHalf)));
+    }
+  } else if (entropyLength > head) {
+    static_cast<void>(ReadOn(file, bytes.subspan(head, entropyLength - head), headWhole));
   }
   const double estimate = BlockEntropy(bytes.data(), entropyLength);
   return SampleFindings{true, WithFixedFigure(path, estimate), LeadingWordOf(bytes)};

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "common/handles.h"
+
 namespace tallyfold {
 
 // What the scan learns from an extension's sample.
@@ -20,5 +22,10 @@ struct SampleFindings {
 // zero-filled buffer and the same exclusive open, so that a sample held open elsewhere reads
 // as binary with no entropy (or its fixed figure) and no signature.
 [[nodiscard]] SampleFindings ProbeSample(std::wstring_view path) noexcept;
+
+// The same answers from a sample already open, laid out by the size given, which the file may
+// no longer have: it can shrink or grow between the size look-up and the reads.
+[[nodiscard]] SampleFindings ProbeOpenSample(std::wstring_view path, const FileHandle& file,
+                                             std::int64_t size) noexcept;
 
 }  // namespace tallyfold

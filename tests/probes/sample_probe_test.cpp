@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "common/file_size.h"
 #include "probes/binary_test.h"
 #include "probes/entropy.h"
+#include "probes/sample_file.h"
 #include "probes/signature.h"
 #include "tests/probes/sample_fixtures.h"
 #include "tests/support/temp_tree.h"
@@ -119,6 +122,40 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveForSamplesThatCannotBeRead) {
   EXPECT_EQ(ProbeSample(padded), ThreeProbes(padded));
   EXPECT_EQ(ProbeSample(tree.Path(L"held.dat")), (SampleFindings{true, 0.0, 0}));
   EXPECT_EQ(ProbeSample(tree.Path(L"held.exe")), (SampleFindings{true, ExecutableEntropy, 0}));
+}
+
+// A file that shrank after its size was taken: its large sample's first read fills the whole
+// buffer as far as the file now goes, and the middle read overwrites only what it delivers.
+TEST(ProbeSample, KeepsTheFirstReadWhereAShrunkFileEndsBeforeItsMiddle) {
+  constexpr std::int64_t SizeWhenLookedUp = 200'000;
+  constexpr std::size_t Middle = SizeWhenLookedUp / 2;
+  TempTree tree;
+  for (const std::size_t nowLong : {std::size_t{120'000}, std::size_t{50'000}}) {
+    const std::string bytes =
+        Runs({{32'768, 0x00}, {32'768, 0x11}, {SizeWhenLookedUp - 65'536, 0xFF}})
+            .substr(0, nowLong);
+    tree.AddFile(L"shrunk.bin", bytes);
+    const std::wstring path = tree.Path(L"shrunk.bin");
+
+    std::vector<std::uint8_t> sample(static_cast<std::size_t>(SplitSampleLength));
+    const std::size_t first = std::min(sample.size(), bytes.size());
+    std::copy_n(bytes.begin(), first, sample.begin());
+    if (bytes.size() > Middle) {
+      const std::size_t delivered = std::min(SplitHalf, bytes.size() - Middle);
+      std::copy_n(bytes.begin() + Middle, delivered, sample.begin() + SplitHalf);
+    }
+    const double expected = BlockEntropy(sample.data(), sample.size());
+
+    SampleFindings found;
+    {
+      const FileHandle file = OpenSampleFile(path);
+      ASSERT_TRUE(file);
+      found = ProbeOpenSample(path, file, SizeWhenLookedUp);
+    }
+    EXPECT_TRUE(found.Binary);
+    EXPECT_DOUBLE_EQ(found.Entropy, expected) << nowLong;
+    EXPECT_DOUBLE_EQ(SampleEntropy(path, SizeWhenLookedUp), expected) << nowLong;
+  }
 }
 
 }  // namespace
