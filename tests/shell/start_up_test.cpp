@@ -61,6 +61,12 @@ TEST(ProgramResources, HoldTheIconManifestAndVersion) {
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
   EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+  // Every build, whatever its processor, starts with the same manifest.
+  for (std::size_t at = manifest.find("processorArchitecture="); at != std::string::npos;
+       at = manifest.find("processorArchitecture=", at + 1)) {
+    EXPECT_EQ(manifest.compare(at, 25, "processorArchitecture=\"*\""), 0)
+        << manifest.substr(at, 32);
+  }
   ::FreeLibrary(program);
 
   DWORD ignored = 0;
