@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/program_version.h"
 #include "tests/support/process.h"
 #include "tests/support/temp_tree.h"
 
@@ -84,14 +85,20 @@ TEST(ProgramResources, HoldTheIconManifestAndVersion) {
                                reinterpret_cast<void**>(&translation), &length));
   EXPECT_EQ(translation[0], 0x0000);
   EXPECT_EQ(translation[1], 0x04B0);
-  for (const wchar_t* field :
-       {L"CompanyName", L"ProductName", L"FileDescription", L"InternalName"}) {
+  // The file's properties show the project's version as text beside the zero numbers.
+  const std::wstring versionText(ProgramVersion);
+  const std::pair<const wchar_t*, const wchar_t*> fields[] = {
+      {L"CompanyName", L"Tallyfold"},        {L"ProductName", L"Tallyfold"},
+      {L"FileDescription", L"Tallyfold"},    {L"InternalName", L"Tallyfold"},
+      {L"FileVersion", versionText.c_str()}, {L"ProductVersion", versionText.c_str()},
+  };
+  for (const auto& [field, expected] : fields) {
     wchar_t* text = nullptr;
     const std::wstring query = std::wstring(L"\\StringFileInfo\\000004B0\\") + field;
     ASSERT_TRUE(
         ::VerQueryValueW(version.data(), query.c_str(), reinterpret_cast<void**>(&text), &length))
         << ::testing::PrintToString(field);
-    EXPECT_STREQ(text, L"Tallyfold");
+    EXPECT_STREQ(text, expected) << ::testing::PrintToString(field);
   }
 }
 
