@@ -67,10 +67,18 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
   ASSERT_TRUE(BuildHugeTree());
   ProgramWindow program(HugeTree);
   ProgramState& state = program.State();
-  testing::AnswerWatch watch(state.MainWindow, HangMs);
+  // Each piece of work runs while another thread asks the window questions; the checks of its
+  // result come after, when the window need not answer.
+  int asked = 0;
+  const auto answering = [&](auto start) {
+    const testing::WatchedWork seen = testing::WatchWork(program, HangMs, WalkAndListMs, start);
+    EXPECT_EQ(seen.Unanswered, 0) << "error " << seen.LastError << " after " << seen.UnansweredAfter
+                                  << " s";
+    asked += seen.Asked;
+    return seen.Idle;
+  };
 
-  state.CurrentScan = StartScan(state);
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
+  ASSERT_TRUE(answering([&] { state.CurrentScan = StartScan(state); }));
   // The subfolders come first; the big folder fills the catalogue, and its files after that
   // are tallied only.
   ASSERT_EQ(state.Catalogue.size(), FullCatalogue);
@@ -93,8 +101,7 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
               std::to_wstring(FilesNumbered(tallied, extension)));
   }
 
-  testing::ClickRow(extensions, RowOf(extensions, L"H3"));
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
+  ASSERT_TRUE(answering([&] { testing::ClickRow(extensions, RowOf(extensions, L"H3")); }));
   HWND files = state.FileList;
   // Every tenth catalogued file of the big folder, from f000003 on.
   const int rows = FilesNumbered(fromBigFolder, 3);
@@ -105,8 +112,7 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
     ASSERT_EQ(CellText(files, row, SizeColumn), std::to_wstring(FileNumber(name) % Sizes));
   }
 
-  testing::ClickHeader(files, SizeColumn);
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
+  ASSERT_TRUE(answering([&] { testing::ClickHeader(files, SizeColumn); }));
   int previousSize = 0;
   int previousNumber = -1;
   for (int row = 0; row < rows; ++row) {
@@ -119,10 +125,8 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
     previousSize = size;
     previousNumber = number;
   }
-  watch.Stop();
-  EXPECT_EQ(watch.Unanswered(), 0);
-  EXPECT_GT(watch.Asked(), 0);
-  std::printf("huge folders: listing of %d rows, %d questions answered\n", rows, watch.Asked());
+  EXPECT_GT(asked, 0);
+  std::printf("huge folders: listing of %d rows, %d questions answered\n", rows, asked);
 }
 
 }  // namespace

@@ -21,7 +21,6 @@
 namespace {
 
 using namespace tallyfold;
-using testing::AnswerWatch;
 using testing::ProgramWindow;
 
 constexpr DWORD PhaseLimitMs = 600'000;
@@ -38,19 +37,16 @@ int RowOf(HWND list, std::wstring_view first) {
   return -1;
 }
 
-// Watches the window through one phase of work; the longest answer, or -1 when the work did
+// Watches the window through one piece of work; the longest answer, or -1 when the work did
 // not end.
 template <typename Start>
 double LongestAnswer(ProgramWindow& program, const char* phase, Start start) {
-  AnswerWatch watch(program.State().MainWindow, AskLimitMs);
   const double begun = bench::Seconds();
-  start();
-  const bool ended = program.PumpUntilIdle(PhaseLimitMs);
-  const double took = bench::Seconds() - begun;
-  watch.Stop();
-  std::printf("%s: %.2f s, %d questions, longest answer %.3f s%s\n", phase, took, watch.Asked(),
-              watch.Longest(), ended ? "" : " (did not end)");
-  return ended ? watch.Longest() : -1.0;
+  const testing::WatchedWork seen = testing::WatchWork(program, AskLimitMs, PhaseLimitMs, start);
+  std::printf("%s: %.2f s, %d questions, longest answer %.3f s%s\n", phase,
+              bench::Seconds() - begun, seen.Asked, seen.Longest,
+              seen.Idle ? "" : " (did not end)");
+  return seen.Idle ? seen.Longest : -1.0;
 }
 
 }  // namespace
