@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "common/wraps_on_purpose.h"
+
 namespace tallyfold {
 namespace {
 
@@ -9,7 +11,8 @@ constexpr std::uint32_t HashMultiplier = 65599;
 
 }  // namespace
 
-std::uint32_t TallySlot(std::wstring_view key) noexcept {
+// The hash wraps around on purpose: only its remainder by the slot count matters.
+TALLYFOLD_WRAPS_ON_PURPOSE std::uint32_t TallySlot(std::wstring_view key) noexcept {
   std::uint32_t hash = 0;
   for (const wchar_t unit : key) {
     hash = hash * HashMultiplier + static_cast<std::uint16_t>(unit);

@@ -36,6 +36,8 @@ using testing::TempTree;
 using Rows = std::vector<std::vector<std::wstring>>;
 
 constexpr DWORD HelperReadyMs = 10'000;
+// Only a hang takes this long: the helper holds its files in a moment.
+constexpr DWORD HelperHangMs = 30'000;
 constexpr std::int64_t HugeFileSize = 5'000'000'000;
 
 // The extension list's row of an extension: its cells, or none.
@@ -85,29 +87,41 @@ bool IsHeldElsewhere(const std::wstring& path) {
   return !probe && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-// Another process that holds files open with no sharing for as long as this object lives.
+// Another process that holds files open with no sharing for as long as this object lives. It
+// says through an event when it holds them all; it is asked to let go through another.
 class FileHolder {
  public:
   explicit FileHolder(const std::vector<std::wstring>& paths) {
-    std::wstring commandLine = L"\"" + testing::BuiltProgram(L"hold_file.exe") + L"\"";
+    static std::atomic<int> holders = 0;
+    const std::wstring events = L"tallyfold-hold-" + std::to_wstring(::GetCurrentProcessId()) +
+                                L"-" + std::to_wstring(++holders);
+    held_.reset(::CreateEventW(nullptr, TRUE, FALSE, (events + L"-held").c_str()));
+    release_.reset(::CreateEventW(nullptr, TRUE, FALSE, (events + L"-release").c_str()));
+    std::wstring commandLine = L"\"" + testing::BuiltProgram(L"hold_file.exe") + L"\" " + events;
     for (const std::wstring& path : paths) {
       commandLine += L" \"" + path + L"\"";
     }
     process_ = testing::StartProcess(commandLine, {}, {}, CREATE_NO_WINDOW);
-    const ULONGLONG end = ::GetTickCount64() + HelperReadyMs;
-    while (process_ && !std::all_of(paths.begin(), paths.end(), IsHeldElsewhere) &&
-           ::GetTickCount64() < end) {
-      ::Sleep(10);
-    }
   }
   ~FileHolder() {
-    if (process_) {
-      ::TerminateProcess(process_.get(), 0);
-      ::WaitForSingleObject(process_.get(), HelperReadyMs);
+    ::SetEvent(release_.get());
+    ::WaitForSingleObject(process_.get(), HelperHangMs);
+  }
+  FileHolder(const FileHolder&) = delete;
+  FileHolder& operator=(const FileHolder&) = delete;
+
+  // Waits for the helper's word that it holds every file; false when it ended without it.
+  [[nodiscard]] bool Holds() const {
+    if (!held_ || !release_ || !process_) {
+      return false;
     }
+    const HANDLE ends[] = {held_.get(), process_.get()};
+    return ::WaitForMultipleObjects(2, ends, FALSE, HelperHangMs) == WAIT_OBJECT_0;
   }
 
  private:
+  KernelHandle held_;
+  KernelHandle release_;
   KernelHandle process_;
 };
 
@@ -117,6 +131,7 @@ TEST_F(FaultScan, SamplesHeldByAnotherProcessReadAsUnopenedBinaries) {
   tree_.AddFile(L"free.exe", std::string_view("MZ\x90\x00\x03\x00", 6));
   tree_.AddFile(L"sub\\other.exe", std::string_view("MZ\x90\x00\x03\x00", 6));
   FileHolder holder({tree_.Path(L"held.exe"), tree_.Path(L"held.dat")});
+  ASSERT_TRUE(holder.Holds());
   ASSERT_TRUE(IsHeldElsewhere(tree_.Path(L"held.dat")));
   // The walk meets sub\other.exe last, so it is the EXE sample; held.exe is not sampled.
   Scan(tree_.Root());
@@ -133,6 +148,7 @@ TEST_F(FaultScan, SamplesHeldByAnotherProcessReadAsUnopenedBinaries) {
 TEST_F(FaultScan, AHeldExecutableSampleShowsItsFixedFigureWithoutColour) {
   tree_.AddFile(L"held.exe", std::string_view("MZ\x90\x00\x03\x00", 6));
   FileHolder holder({tree_.Path(L"held.exe")});
+  ASSERT_TRUE(holder.Holds());
   ASSERT_TRUE(IsHeldElsewhere(tree_.Path(L"held.exe")));
   Scan(tree_.Root());
   EXPECT_EQ(ExtensionRow(State(), L"EXE"),

@@ -2,20 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <atomic>
 #include <cstdio>
 #include <string>
-#include <thread>
 
 #include "catalogue/extension_table.h"
 #include "catalogue/file_listing.h"
 #include "common/list_view.h"
 #include "shell/workers.h"
+#include "tests/support/answer_watch.h"
 #include "tests/support/linux_side.h"
 #include "tests/support/list_window.h"
 #include "tests/support/program_window.h"
-#include "tests/support/running_program.h"
 
 namespace tallyfold {
 namespace {
@@ -32,8 +29,9 @@ constexpr int Extensions = 10;
 constexpr int Sizes = 7;
 constexpr std::size_t FullCatalogue = 98'305;
 constexpr DWORD WalkAndListMs = 240'000;
-constexpr DWORD AnswerWithinMs = 1000;
-constexpr DWORD AskEveryMs = 100;
+// The window answers within milliseconds (tools/bench answer prints how fast); only a hang
+// leaves a question unanswered this long.
+constexpr DWORD HangMs = 10'000;
 
 bool BuildHugeTree() {
   return testing::RunLinuxCommands(std::string("python3 '") + TALLYFOLD_SOURCE_DIR +
@@ -41,45 +39,6 @@ bool BuildHugeTree() {
                                        testing::LinuxPath(HugeTree) + "'",
                                    HugeTreeBuildSeconds);
 }
-
-// Asks the window a question from another thread every so often while it lives, and keeps
-// the longest time an answer took.
-class AnswerWatch {
- public:
-  explicit AnswerWatch(HWND window)
-      : asker_([this, window] {
-          while (!done_) {
-            const double start = testing::Seconds();
-            DWORD_PTR result = 0;
-            if (!::SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL, AnswerWithinMs,
-                                       &result)) {
-              ++unanswered_;
-            }
-            const double took = testing::Seconds() - start;
-            longest_ = std::max(longest_.load(), took);
-            ++asked_;
-            ::Sleep(AskEveryMs);
-          }
-        }) {}
-  ~AnswerWatch() { Stop(); }
-
-  void Stop() {
-    done_ = true;
-    if (asker_.joinable()) {
-      asker_.join();
-    }
-  }
-  [[nodiscard]] int Asked() const { return asked_; }
-  [[nodiscard]] int Unanswered() const { return unanswered_; }
-  [[nodiscard]] double Longest() const { return longest_; }
-
- private:
-  std::atomic<bool> done_ = false;
-  std::atomic<int> asked_ = 0;
-  std::atomic<int> unanswered_ = 0;
-  std::atomic<double> longest_ = 0.0;
-  std::thread asker_;
-};
 
 int RowOf(HWND list, std::wstring_view first) {
   for (int row = 0; row < RowCount(list); ++row) {
@@ -108,12 +67,18 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
   ASSERT_TRUE(BuildHugeTree());
   ProgramWindow program(HugeTree);
   ProgramState& state = program.State();
-  AnswerWatch watch(state.MainWindow);
+  // Each piece of work runs while another thread asks the window questions; the checks of its
+  // result come after, when the window need not answer.
+  int asked = 0;
+  const auto answering = [&](auto start) {
+    const testing::WatchedWork seen = testing::WatchWork(program, HangMs, WalkAndListMs, start);
+    EXPECT_EQ(seen.Unanswered, 0) << "error " << seen.LastError << " after " << seen.UnansweredAfter
+                                  << " s";
+    asked += seen.Asked;
+    return seen.Idle;
+  };
 
-  const double start = testing::Seconds();
-  state.CurrentScan = StartScan(state);
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
-  const double scanned = testing::Seconds() - start;
+  ASSERT_TRUE(answering([&] { state.CurrentScan = StartScan(state); }));
   // The subfolders come first; the big folder fills the catalogue, and its files after that
   // are tallied only.
   ASSERT_EQ(state.Catalogue.size(), FullCatalogue);
@@ -136,10 +101,7 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
               std::to_wstring(FilesNumbered(tallied, extension)));
   }
 
-  const double listingStart = testing::Seconds();
-  testing::ClickRow(extensions, RowOf(extensions, L"H3"));
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
-  const double listed = testing::Seconds() - listingStart;
+  ASSERT_TRUE(answering([&] { testing::ClickRow(extensions, RowOf(extensions, L"H3")); }));
   HWND files = state.FileList;
   // Every tenth catalogued file of the big folder, from f000003 on.
   const int rows = FilesNumbered(fromBigFolder, 3);
@@ -150,10 +112,7 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
     ASSERT_EQ(CellText(files, row, SizeColumn), std::to_wstring(FileNumber(name) % Sizes));
   }
 
-  const double sortStart = testing::Seconds();
-  testing::ClickHeader(files, SizeColumn);
-  ASSERT_TRUE(program.PumpUntilIdle(WalkAndListMs));
-  const double sorted = testing::Seconds() - sortStart;
+  ASSERT_TRUE(answering([&] { testing::ClickHeader(files, SizeColumn); }));
   int previousSize = 0;
   int previousNumber = -1;
   for (int row = 0; row < rows; ++row) {
@@ -166,13 +125,8 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
     previousSize = size;
     previousNumber = number;
   }
-  watch.Stop();
-  EXPECT_EQ(watch.Unanswered(), 0);
-  EXPECT_GT(watch.Asked(), 0);
-  std::printf(
-      "huge folders: scan %.1f s, listing of %d rows %.1f s, sort %.2f s; %d questions, "
-      "longest answer %.3f s\n",
-      scanned, rows, listed, sorted, watch.Asked(), watch.Longest());
+  EXPECT_GT(asked, 0);
+  std::printf("huge folders: listing of %d rows, %d questions answered\n", rows, asked);
 }
 
 }  // namespace

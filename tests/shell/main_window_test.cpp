@@ -43,7 +43,10 @@ TEST(MainWindow, HasItsSizeStyleAndPlace) {
   EXPECT_EQ(client.right, 1000);
   EXPECT_EQ(client.bottom, 480);
   const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(window, GWL_STYLE));
-  EXPECT_EQ(style & ~(WS_VISIBLE | WS_CLIPSIBLINGS), 0x00CA0000u);
+  // The masks are DWORDs before they are inverted: inverting the platform's signed constants
+  // would give negative numbers.
+  const DWORD shownOrClipped = WS_VISIBLE | WS_CLIPSIBLINGS;
+  EXPECT_EQ(style & ~shownOrClipped, 0x00CA0000u);
   EXPECT_TRUE(style & WS_VISIBLE);
   EXPECT_EQ(::GetWindowLongPtrW(window, GWL_EXSTYLE) & ~WS_EX_WINDOWEDGE, 0);
   RECT frame;
@@ -80,7 +83,8 @@ TEST(MainWindow, HasItsFourControls) {
     EXPECT_EQ(place.right, layout.place.right);
     EXPECT_EQ(place.bottom, layout.place.bottom);
     const DWORD style = static_cast<DWORD>(::GetWindowLongPtrW(control, GWL_STYLE));
-    EXPECT_EQ(style & ~WS_DISABLED, layout.style);
+    const DWORD disabled = WS_DISABLED;
+    EXPECT_EQ(style & ~disabled, layout.style);
     EXPECT_EQ(::GetWindowLongPtrW(control, GWL_EXSTYLE) & ~WS_EX_NOPARENTNOTIFY,
               static_cast<LONG_PTR>(layout.exStyle));
     EXPECT_EQ(reinterpret_cast<HFONT>(::SendMessageW(control, WM_GETFONT, 0, 0)),

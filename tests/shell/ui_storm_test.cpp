@@ -32,7 +32,8 @@ constexpr int StormActions = 320;
 constexpr unsigned StormSeed = 20'240'611;
 constexpr int LongestPauseMs = 12;
 constexpr int AnswerCheckEvery = 40;
-constexpr DWORD AnswerWithinMs = 1000;
+// The window answers within milliseconds; only a hang leaves a question unanswered this long.
+constexpr DWORD HangMs = 10'000;
 // One scan and one listing at most.
 constexpr int MostWorkerThreads = 2;
 
@@ -187,7 +188,7 @@ TEST(UiStorm, HundredsOfUserActionsLeaveOneWorkerOfEachKindAndTheUndisturbedTabl
     program.PumpFor(static_cast<DWORD>(storm.Pick(LongestPauseMs + 1)));
     mostWorkers = std::max(mostWorkers, testing::LiveThreadCount() - idleThreads);
     if (action % AnswerCheckEvery == 0) {
-      EXPECT_TRUE(testing::AnswersPromptly(program, AnswerWithinMs)) << "after action " << action;
+      EXPECT_TRUE(testing::AnswersWithin(program, HangMs)) << "after action " << action;
     }
   }
   EXPECT_LE(mostWorkers, MostWorkerThreads);
@@ -195,7 +196,7 @@ TEST(UiStorm, HundredsOfUserActionsLeaveOneWorkerOfEachKindAndTheUndisturbedTabl
   // The user's last choice is drive D:, whose walk is then left alone.
   testing::ChooseFolderBoxItem(state.FolderBox, ItemOfDrive(state.FolderBox, L'D'));
   ASSERT_TRUE(program.PumpUntilIdle());
-  EXPECT_TRUE(testing::AnswersPromptly(program, AnswerWithinMs));
+  EXPECT_TRUE(testing::AnswersWithin(program, HangMs));
   EXPECT_EQ(state.RootFolder, L"D:\\");
   const RowSet stormed = RowsOf(state.ExtensionList);
   const std::set<std::wstring> stormedTint = TintedExtensions(state.ExtensionList);

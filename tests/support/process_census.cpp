@@ -127,7 +127,7 @@ int LiveThreadCount() {
   return count;
 }
 
-bool AnswersPromptly(ProgramWindow& program, DWORD withinMs) {
+bool AnswersWithin(ProgramWindow& program, DWORD withinMs) {
   std::atomic<bool> done = false;
   std::atomic<bool> answered = false;
   HWND window = program.State().MainWindow;

@@ -29,6 +29,6 @@ struct ResourceCensus {
 
 // Whether another thread gets an answer from the program's window within the time while the
 // program's loop runs on this thread.
-[[nodiscard]] bool AnswersPromptly(ProgramWindow& program, DWORD withinMs);
+[[nodiscard]] bool AnswersWithin(ProgramWindow& program, DWORD withinMs);
 
 }  // namespace tallyfold::testing

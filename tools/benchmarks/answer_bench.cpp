@@ -1,0 +1,73 @@
+// How long the program's window keeps a user waiting while it works on the tree of huge folders
+// (tools/benchmarks/bench_tree.py huge): the longest answer to a question asked every 100 ms
+// during a scan, the listing of one extension and a header-click sort of that listing, beside
+// the floor, the longest answer of the same window while it has nothing to do.
+// Usage: answer_bench.exe TREE
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+#include "catalogue/extension_table.h"
+#include "catalogue/file_listing.h"
+#include "common/list_view.h"
+#include "shell/workers.h"
+#include "tests/support/answer_watch.h"
+#include "tests/support/list_window.h"
+#include "tests/support/program_window.h"
+#include "tools/benchmarks/running_program.h"
+
+namespace {
+
+using namespace tallyfold;
+using testing::ProgramWindow;
+
+constexpr DWORD PhaseLimitMs = 600'000;
+constexpr DWORD AskLimitMs = 60'000;
+constexpr DWORD IdleMs = 5'000;
+constexpr wchar_t ListedExtension[] = L"H3";
+
+int RowOf(HWND list, std::wstring_view first) {
+  for (int row = 0; row < RowCount(list); ++row) {
+    if (CellText(list, row, ExtensionColumn) == first) {
+      return row;
+    }
+  }
+  return -1;
+}
+
+// Watches the window through one piece of work; the longest answer, or -1 when the work did
+// not end.
+template <typename Start>
+double LongestAnswer(ProgramWindow& program, const char* phase, Start start) {
+  const double begun = bench::Seconds();
+  const testing::WatchedWork seen = testing::WatchWork(program, AskLimitMs, PhaseLimitMs, start);
+  std::printf("%s: %.2f s, %d questions, longest answer %.3f s%s\n", phase,
+              bench::Seconds() - begun, seen.Asked, seen.Longest,
+              seen.Idle ? "" : " (did not end)");
+  return seen.Idle ? seen.Longest : -1.0;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) {
+    std::printf("usage: answer_bench TREE\n");
+    return 2;
+  }
+  ProgramWindow program(argv[1]);
+  ProgramState& state = program.State();
+  const double idle = LongestAnswer(program, "idle window", [&] { program.PumpFor(IdleMs); });
+  double longest = LongestAnswer(program, "scan", [&] { state.CurrentScan = StartScan(state); });
+  longest = std::max(longest, LongestAnswer(program, "listing", [&] {
+                       testing::ClickRow(state.ExtensionList,
+                                         RowOf(state.ExtensionList, ListedExtension));
+                     }));
+  longest = std::max(longest, LongestAnswer(program, "sort", [&] {
+                       testing::ClickHeader(state.FileList, SizeColumn);
+                     }));
+  std::printf("listed %d rows\n", RowCount(state.FileList));
+  bench::PrintResult("answer", longest, idle);
+  return 0;
+}
