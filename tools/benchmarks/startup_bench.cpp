@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "tools/benchmarks/running_program.h"
 
@@ -13,7 +12,6 @@ namespace {
 
 using namespace tallyfold::bench;
 
-constexpr int DefaultRounds = 7;
 constexpr double Megabyte = 1024.0 * 1024.0;
 
 bool IsStartTitle(const std::wstring& title) {
@@ -49,22 +47,18 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("usage: startup_bench TREE [ROUNDS]\n");
     return 2;
   }
-  const int rounds = argc > 2 ? _wtoi(argv[2]) : DefaultRounds;
-  std::vector<double> ours, floors;
-  for (int round = 0; round < rounds; ++round) {
+  RoundSeries startup("startup");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
     const ProgramRound program = Ours(argv[1]);
     const double floor = EmptyWindowStart();
-    std::printf(
-        "round %d: window shown after %.3f s, empty window after %.3f s; peak working set "
-        "%.1f MB, peak pagefile use %.1f MB, working set at the end %.1f MB\n",
-        round + 1, program.shown, floor, program.memory.PeakWorkingSetSize / Megabyte,
-        program.memory.PeakPagefileUsage / Megabyte, program.memory.WorkingSetSize / Megabyte);
-    if (program.shown < 0 || floor < 0) {
-      return 1;
-    }
-    ours.push_back(program.shown);
-    floors.push_back(floor);
-  }
-  PrintResult("startup", Median(ours), Median(floors));
-  return 0;
+    return startup.Add(
+        round, {program.shown, floor},
+        Detail("peak working set %.1f MB, peak pagefile use %.1f MB, working set at the end "
+               "%.1f MB",
+               program.memory.PeakWorkingSetSize / Megabyte,
+               program.memory.PeakPagefileUsage / Megabyte,
+               program.memory.WorkingSetSize / Megabyte));
+  });
+  startup.PrintResult();
+  return measured ? 0 : 1;
 }
