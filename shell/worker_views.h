@@ -7,7 +7,8 @@
 namespace tallyfold {
 
 // The extension list and the title as a scan sees them. Each call is one request that the main
-// thread carries out while the scan waits.
+// thread carries out while the scan waits; for a progress title the scan waits only until the
+// main thread has taken the text.
 class ScanView final : public ExtensionTableView {
  public:
   explicit ScanView(ProgramState& state) : state_(state) {}
