@@ -22,8 +22,8 @@ using tallyfold::FileHandle;
 using namespace tallyfold::bench;
 
 constexpr int SamplesPerKind = 100;
-// One pass over the samples takes well under 0.1 s: a round alternates this many passes of the
-// probe and of its floor, so that one slow moment of the machine weighs little in the round.
+// One pass over the samples takes well under 0.1 s: a round takes the best of this many passes
+// of the probe and of its floor in turn.
 constexpr int PassesPerRound = 5;
 constexpr DWORD TextBytes = 4096;
 constexpr DWORD MiddleBytes = 100'000;
@@ -102,15 +102,15 @@ int wmain(int argc, wchar_t** argv) {
       BareProbe(s.path, s.size, s.text, buffer);
     }
   };
-  std::printf("%d samples (4 KB text, 100 KB and 1 MB binary), %d passes of each side a round\n",
-              static_cast<int>(samples.size()), PassesPerRound);
+  std::printf(
+      "%d samples (4 KB text, 100 KB and 1 MB binary), the best of %d passes of each side a "
+      "round\n",
+      static_cast<int>(samples.size()), PassesPerRound);
   RoundSeries probes("probes");
   const bool measured = RunRounds(RoundsArgument(argc, argv, 1), [&](int round) {
-    RoundFigures figures{0.0, 0.0};
-    for (int pass = 0; pass < PassesPerRound; ++pass) {
-      figures.ours += TimeOf(probe);
-      figures.floor += TimeOf(bare);
-    }
+    const RoundFigures figures = BestOf(PassesPerRound, [&] {
+      return RoundFigures{TimeOf(probe), TimeOf(bare)};
+    });
     const double three = TimeOf([&] {
       for (const Sample& s : samples) {
         ThreeProbes(s.path);
@@ -119,9 +119,8 @@ int wmain(int argc, wchar_t** argv) {
     return probes.Add(round, figures,
                       Detail("per sample %.1f us probed, %.1f us bare reads; three separate "
                              "probes %.1f us",
-                             figures.ours * 1e6 / PassesPerRound / samples.size(),
-                             figures.floor * 1e6 / PassesPerRound / samples.size(),
-                             three * 1e6 / samples.size()));
+                             figures.ours * 1e6 / samples.size(),
+                             figures.floor * 1e6 / samples.size(), three * 1e6 / samples.size()));
   });
   for (const Sample& s : samples) {
     ::DeleteFileW(s.path.c_str());

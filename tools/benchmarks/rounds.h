@@ -1,7 +1,8 @@
 // The one way every benchmark measures: a warm-up round, then at least LeastRounds rounds that
 // each time the program's work and then its floor (A, B, A, B...), a ratio per round, and a
 // last line with the medians and the spread of the ratios. On a shared machine a slow stretch
-// then hits both sides of one round instead of one side of the whole run.
+// then hits both sides of one round instead of one side of the whole run; a round of a figure
+// under a few seconds takes the least of a few tries of each side (BestOf).
 #pragma once
 
 #include <windows.h>
@@ -50,6 +51,23 @@ struct RoundFigures {
   double ours = -1.0;
   double floor = -1.0;
 };
+
+// A round of short figures measured `times` times, the program and its floor in turn (A, B, A,
+// B...), keeping each side's least: a burst of other work on the machine would then have to
+// hit every try of one side to move the round. `measure()` gives one try of both sides.
+template <typename Measure>
+RoundFigures BestOf(int times, Measure&& measure) {
+  RoundFigures best{1e300, 1e300};
+  for (int time = 0; time < times; ++time) {
+    const RoundFigures figures = measure();
+    if (figures.ours < 0 || figures.floor < 0) {
+      return figures;
+    }
+    best.ours = std::min(best.ours, figures.ours);
+    best.floor = std::min(best.floor, figures.floor);
+  }
+  return best;
+}
 
 // The rounds of one figure: the warm-up is printed and left out, each counted round is printed
 // with its ratio and kept.

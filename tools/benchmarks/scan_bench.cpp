@@ -31,6 +31,7 @@ constexpr UINT AskMilliseconds = 5'000;
 // it is asked only every RowPollsDuringTheWalk looks.
 constexpr DWORD ScanPollMilliseconds = 2;
 constexpr int RowPollsDuringTheWalk = 25;
+constexpr int TriesPerRound = 3;
 
 std::size_t CountEntries(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
@@ -203,10 +204,25 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<double> oldProbes, reads;
   RoundSeries scan("scan");
   const bool measured = RunRounds(RoundsArgument(argc, argv, 3), [&](int round) {
-    const Phases phases = Ours(root, samples.size(), title);
-    const double start = EmptyWindowStart();
-    const FloorParts bare = BareWork(root, samples, files);
-    const RoundFigures figures{phases.result, start < 0 ? -1.0 : start + bare.walk + bare.reads};
+    // The phases of the program's best try and the parts of the floor's best try.
+    Phases phases;
+    double start = 0.0;
+    FloorParts bare;
+    const RoundFigures figures = BestOf(TriesPerRound, [&] {
+      const Phases tried = Ours(root, samples.size(), title);
+      const double triedStart = EmptyWindowStart();
+      const FloorParts triedBare = BareWork(root, samples, files);
+      const RoundFigures tries{
+          tried.result, triedStart < 0 ? -1.0 : triedStart + triedBare.walk + triedBare.reads};
+      if (phases.result < 0 || tries.ours < phases.result) {
+        phases = tried;
+      }
+      if (start <= 0.0 || tries.floor < start + bare.walk + bare.reads) {
+        start = triedStart;
+        bare = triedBare;
+      }
+      return tries;
+    });
     oldProbes.push_back(OldProbes(samples));
     reads.push_back(bare.reads);
     return scan.Add(
