@@ -24,6 +24,9 @@ void Request(ProgramState& state, Work&& work) {
 
 // The emptied list draws at once: it stays empty for the whole walk, which may take long.
 void ScanView::ClearRows() {
+  if (!listHadRows_) {
+    return;
+  }
   Request(state_, [this] {
     tallyfold::ClearRows(state_.ExtensionList);
     ::UpdateWindow(state_.ExtensionList);

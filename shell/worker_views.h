@@ -11,7 +11,10 @@ namespace tallyfold {
 // main thread has taken the text.
 class ScanView final : public ExtensionTableView {
  public:
-  explicit ScanView(ProgramState& state) : state_(state) {}
+  // `listHadRows`: whether the extension list held rows when the scan started; an empty list
+  // is not cleared, so that the walk does not wait for the main thread at its start.
+  explicit ScanView(ProgramState& state, bool listHadRows = true)
+      : state_(state), listHadRows_(listHadRows) {}
 
   void ClearRows() override;
   void AppendRows(std::span<const ExtensionRow> rows) override;
@@ -21,6 +24,7 @@ class ScanView final : public ExtensionTableView {
 
  private:
   ProgramState& state_;
+  bool listHadRows_;
 };
 
 // The file list as a listing sees it; a batch of rows is one request.
