@@ -13,6 +13,7 @@ namespace {
 using namespace tallyfold::bench;
 
 constexpr double Megabyte = 1024.0 * 1024.0;
+constexpr int StartTries = 3;
 
 bool IsStartTitle(const std::wstring& title) {
   return title == L"Tallyfold" || title.starts_with(L"Tallyfold [Refreshing");
@@ -49,10 +50,14 @@ int wmain(int argc, wchar_t** argv) {
   }
   RoundSeries startup("startup");
   const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
-    const ProgramRound program = Ours(argv[1]);
-    const double floor = EmptyWindowStart();
+    // A start takes a tenth of a second: the round is the best of a few tries of each side.
+    ProgramRound program;
+    const RoundFigures figures = BestOf(StartTries, [&] {
+      program = Ours(argv[1]);
+      return RoundFigures{program.shown, EmptyWindowStart()};
+    });
     return startup.Add(
-        round, {program.shown, floor},
+        round, figures,
         Detail("peak working set %.1f MB, peak pagefile use %.1f MB, working set at the end "
                "%.1f MB",
                program.memory.PeakWorkingSetSize / Megabyte,
