@@ -39,12 +39,15 @@ void AttachSystemImageList(HWND box) {
 }  // namespace
 
 HWND CreateFolderBox(HWND parent, int id) {
-  HWND box = ::CreateWindowExW(0, WC_COMBOBOXEXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
-                               BoxLeft, BoxTop, BoxWidth, BoxHeight + DropDownHeight, parent,
-                               reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                               ::GetModuleHandleW(nullptr), nullptr);
+  return ::CreateWindowExW(0, WC_COMBOBOXEXW, L"", WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST,
+                           BoxLeft, BoxTop, BoxWidth, BoxHeight + DropDownHeight, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           ::GetModuleHandleW(nullptr), nullptr);
+}
+
+void ListDrives(HWND box) {
   if (!box) {
-    return nullptr;
+    return;
   }
   AttachSystemImageList(box);
   const DWORD drives = ::GetLogicalDrives();
@@ -53,7 +56,6 @@ HWND CreateFolderBox(HWND parent, int id) {
       AddDrive(box, static_cast<wchar_t>(L'A' + bit));
     }
   }
-  return box;
 }
 
 std::wstring ShowRootDrive(HWND box, std::wstring_view rootFolder) {

@@ -123,7 +123,7 @@ HICON LoadExtensionIcon() {
 
 }  // namespace
 
-bool CreateMainWindow(ProgramState& state) {
+bool CreateMainWindowWithoutDrives(ProgramState& state) {
   const HINSTANCE instance = ::GetModuleHandleW(nullptr);
   if (!RegisterMainWindowClass(instance)) {
     return false;
@@ -143,7 +143,6 @@ bool CreateMainWindow(ProgramState& state) {
   state.FolderBox = CreateFolderBox(state.MainWindow, FolderBoxId);
   ::SendMessageW(state.FolderBox, WM_SETFONT,
                  reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT)), FALSE);
-  state.FolderBoxPath = ShowRootDrive(state.FolderBox, state.RootFolder);
 
   state.ExtensionList = CreateList(state.MainWindow, ListStyle | LVS_SHOWSELALWAYS,
                                    ExtensionListPlace, ExtensionListId, ExtensionColumns[0]);
@@ -152,6 +151,19 @@ bool CreateMainWindow(ProgramState& state) {
       CreateList(state.MainWindow, ListStyle, FileListPlace, FileListId, FileColumns[0]);
   state.ExtensionIcon.reset(LoadExtensionIcon());
   AddColumnsAfterFirst(state.FileList, FileColumns);
+  return true;
+}
+
+void ListFolderBoxDrives(ProgramState& state) {
+  ListDrives(state.FolderBox);
+  state.FolderBoxPath = ShowRootDrive(state.FolderBox, state.RootFolder);
+}
+
+bool CreateMainWindow(ProgramState& state) {
+  if (!CreateMainWindowWithoutDrives(state)) {
+    return false;
+  }
+  ListFolderBoxDrives(state);
   return true;
 }
 

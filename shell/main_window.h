@@ -15,4 +15,10 @@ inline constexpr UINT RunRequestMessage = WM_APP + 1;
 // raises the events of state.Events. False when the window cannot be made.
 [[nodiscard]] bool CreateMainWindow(ProgramState& state);
 
+// CreateMainWindow in two steps, so that start-up can start the first scan in between: the
+// window with its controls, the folder box still empty; then the folder box's drives, with the
+// one of the root folder shown.
+[[nodiscard]] bool CreateMainWindowWithoutDrives(ProgramState& state);
+void ListFolderBoxDrives(ProgramState& state);
+
 }  // namespace tallyfold

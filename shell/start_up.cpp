@@ -41,12 +41,15 @@ ProgramState* StartUp(std::wstring_view commandLine) {
   auto* state = new ProgramState;
   state->OpenFile = OpenInNotepad;
   state->RootFolder = ChooseRootFolder(commandLine);
-  if (!CreateMainWindow(*state)) {
+  if (!CreateMainWindowWithoutDrives(*state)) {
     return nullptr;
   }
   ShowRefreshingTitle(state->MainWindow);
   state->Hook = ColumnClickHook;
   state->CurrentScan = StartScan(*state);
+  // The walk needs the window and its lists only: the folder box's drives, whose shell look-ups
+  // take about 30 ms under Wine (more than the rest of the window), are listed while it runs.
+  ListFolderBoxDrives(*state);
   return state;
 }
 

@@ -7,10 +7,14 @@
 namespace tallyfold {
 
 // The extension list and the title as a scan sees them. Each call is one request that the main
-// thread carries out while the scan waits.
+// thread carries out while the scan waits; for a progress title the scan waits only until the
+// main thread has taken the text.
 class ScanView final : public ExtensionTableView {
  public:
-  explicit ScanView(ProgramState& state) : state_(state) {}
+  // `listHadRows`: whether the extension list held rows when the scan started; an empty list
+  // is not cleared, so that the walk does not wait for the main thread at its start.
+  explicit ScanView(ProgramState& state, bool listHadRows = true)
+      : state_(state), listHadRows_(listHadRows) {}
 
   void ClearRows() override;
   void AppendRows(std::span<const ExtensionRow> rows) override;
@@ -20,6 +24,7 @@ class ScanView final : public ExtensionTableView {
 
  private:
   ProgramState& state_;
+  bool listHadRows_;
 };
 
 // The file list as a listing sees it; a batch of rows is one request.

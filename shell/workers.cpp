@@ -4,6 +4,7 @@
 
 #include "catalogue/extension_table.h"
 #include "catalogue/file_listing.h"
+#include "common/list_view.h"
 #include "shell/worker_views.h"
 
 namespace tallyfold {
@@ -39,8 +40,11 @@ bool HasEnded(const ScanEnd& scan) {
 }  // namespace
 
 std::unique_ptr<Worker> StartScan(ProgramState& state) {
-  return StartWorker([&state, root = state.RootFolder](const StopRequest& stop) {
-    ScanView view(state);
+  // Only a scan adds rows, and no other scan runs now: the list stays as it is until this one
+  // starts.
+  const bool listHadRows = RowCount(state.ExtensionList) > 0;
+  return StartWorker([&state, root = state.RootFolder, listHadRows](const StopRequest& stop) {
+    ScanView view(state, listHadRows);
     BuildExtensionTable(root, state.Catalogue, state.Tally, view, stop);
   });
 }

@@ -36,8 +36,8 @@ void AddTextFiles(const TempTree& tree, int first, int count) {
   }
 }
 
-// A window whose scan is held at its first request to the window, before it touches the
-// catalogue, for as long as this thread does not serve the window.
+// A window whose scan is held at its first request to the window for as long as this thread
+// does not serve the window: on the window's empty list, its first rows, after the walk.
 class HeldScan : public ::testing::Test {
  protected:
   void StartHeldScan() {
@@ -66,6 +66,30 @@ TEST_F(HeldScan, WithoutAHandleOfTheScanTheWaitLastsUntilTheScanHasEnded) {
   waiter.join();
   EXPECT_EQ(waited, 1);
   EXPECT_EQ(State().Catalogue.size(), 50u);
+}
+
+// How long the scan may take to send its first request.
+constexpr DWORD FirstRequestLimitMs = 10'000;
+
+bool AwaitSentMessage() {
+  const DWORD start = ::GetTickCount();
+  while (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) {
+    if (::GetTickCount() - start > FirstRequestLimitMs) {
+      return false;
+    }
+    ::Sleep(1);
+  }
+  return true;
+}
+
+TEST_F(HeldScan, OnAnEmptyListTheWalkDoesNotWaitForTheWindow) {
+  AddTextFiles(tree_, 0, 50);
+  StartHeldScan();
+  ASSERT_TRUE(AwaitSentMessage());
+  // The scan waits for its first request to be served: the walk has ended before it.
+  EXPECT_EQ(State().Catalogue.size(), 50u);
+  ASSERT_TRUE(program_->PumpUntilIdle());
+  EXPECT_EQ(RowCount(State().ExtensionList), 1);
 }
 
 TEST_F(HeldScan, AStopEndsTheWaitWhileTheScanStillRuns) {

@@ -24,7 +24,6 @@ namespace {
 using namespace tallyfold;
 using namespace tallyfold::bench;
 
-constexpr int DefaultRounds = 3;
 constexpr const wchar_t* Cases[] = {L"H3", L"SUB"};
 
 void Pump() {
@@ -61,6 +60,16 @@ double Floor(HWND list, const std::vector<std::wstring>& paths) {
 
 }  // namespace
 
+std::vector<std::wstring> PathsOf(const FileCatalogue& catalogue, std::wstring_view extension) {
+  std::vector<std::wstring> paths;
+  for (std::wstring_view path : catalogue) {
+    if (UpperExtension(path) == extension) {
+      paths.emplace_back(path);
+    }
+  }
+  return paths;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
     std::printf("usage: huge_listing_bench TREE [ROUNDS]\n");
@@ -68,38 +77,39 @@ int wmain(int argc, wchar_t** argv) {
   }
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
-  const int rounds = argc > 2 ? _wtoi(argv[2]) : DefaultRounds;
   FileCatalogue catalogue;
   ExtensionTally tally;
   const StopRequest stop;
-  const double walkStart = Seconds();
-  WalkFolder(
-      argv[1], catalogue, tally, [](std::wstring_view) {}, stop);
-  std::printf("walk: %zu files catalogued in %.3f s\n", catalogue.size(), Seconds() - walkStart);
+  const double walk = TimeOf([&] {
+    WalkFolder(
+        argv[1], catalogue, tally, [](std::wstring_view) {}, stop);
+  });
+  std::printf("walk: %zu files catalogued in %.3f s\n", catalogue.size(), walk);
   HWND window = ::CreateWindowExW(0, WC_STATICW, L"huge listing", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
                                   0, 0, ListWidth, ListHeight, nullptr, nullptr, nullptr, nullptr);
   HWND list = MakeFileList(window);
-  double oursTotal = 0.0, floorTotal = 0.0;
+  std::vector<std::vector<std::wstring>> paths;
   for (const wchar_t* extension : Cases) {
-    std::vector<std::wstring> paths;
-    for (std::wstring_view path : catalogue) {
-      if (UpperExtension(path) == extension) {
-        paths.emplace_back(path);
-      }
-    }
-    std::vector<double> ours, floors;
-    for (int round = 0; round < rounds; ++round) {
-      ours.push_back(Ours(list, catalogue, extension));
-      Pump();
-      floors.push_back(Floor(list, paths));
-      Pump();
-    }
-    std::printf("%ls: %zu rows, listing %.3f s, floor %.3f s (medians of %d rounds)\n", extension,
-                paths.size(), Median(ours), Median(floors), rounds);
-    oursTotal += Median(ours);
-    floorTotal += Median(floors);
+    paths.push_back(PathsOf(catalogue, extension));
   }
+  // A round lists both cases, each against its floor; the round's figure is their sum.
+  RoundSeries huge("listing huge");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
+    RoundFigures figures{0.0, 0.0};
+    std::string detail;
+    for (std::size_t which = 0; which < std::size(Cases); ++which) {
+      const double ours = Ours(list, catalogue, Cases[which]);
+      Pump();
+      const double floor = Floor(list, paths[which]);
+      Pump();
+      figures.ours += ours;
+      figures.floor += floor;
+      detail += Detail("%s%ls: %zu rows, %.3f s vs %.3f s", which ? "; " : "", Cases[which],
+                       paths[which].size(), ours, floor);
+    }
+    return huge.Add(round, figures, detail);
+  });
   ::DestroyWindow(window);
-  PrintResult("listing huge", oursTotal, floorTotal);
-  return 0;
+  huge.PrintResult();
+  return measured ? 0 : 1;
 }

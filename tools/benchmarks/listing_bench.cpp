@@ -25,7 +25,6 @@ namespace {
 using namespace tallyfold;
 using namespace tallyfold::bench;
 
-constexpr int DefaultRounds = 3;
 constexpr std::size_t CatalogueRows = 98'305;
 constexpr std::wstring_view ListedEnding = L".log";
 // The first row of the extension list, below its header.
@@ -33,7 +32,11 @@ constexpr int FirstRowX = 30, FirstRowY = 28;
 constexpr UINT AskMilliseconds = 5'000;
 // Each look from outside costs the program's main thread and the window server a round trip:
 // looking too often would slow down what is measured.
-constexpr DWORD ListingPollMilliseconds = 20;
+constexpr DWORD ListingPollMilliseconds = 5;
+// The two look-ups per path are timed once, on every this many paths: over all of them they
+// take half a minute or more.
+constexpr std::size_t OldFloorStride = 10;
+constexpr int SparseTries = 3;
 
 // The paths the program catalogues, in its order: a folder's files, then its subfolders.
 void CollectPaths(const std::wstring& folder, std::vector<std::wstring>& paths) {
@@ -214,9 +217,13 @@ std::vector<std::wstring> ListedPaths(const std::wstring& root) {
   return paths;
 }
 
-struct Figures {
-  std::vector<double> Ours, Floor, OldFloor;
-};
+std::vector<std::wstring> EveryNth(const std::vector<std::wstring>& paths, std::size_t stride) {
+  std::vector<std::wstring> some;
+  for (std::size_t index = 0; index < paths.size(); index += stride) {
+    some.push_back(paths[index]);
+  }
+  return some;
+}
 
 // Arguments: the full tree's and the sparse tree's Windows paths, optionally the rounds.
 int wmain(int argc, wchar_t** argv) {
@@ -227,35 +234,33 @@ int wmain(int argc, wchar_t** argv) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_LISTVIEW_CLASSES};
   ::InitCommonControlsEx(&controls);
   const std::wstring full = argv[1], sparse = argv[2];
-  const int rounds = argc > 3 ? _wtoi(argv[3]) : DefaultRounds;
   const std::vector<std::wstring> fullPaths = ListedPaths(full);
   const std::vector<std::wstring> sparsePaths = ListedPaths(sparse);
   if (fullPaths.size() != CatalogueRows || sparsePaths.empty()) {
     std::printf("the trees hold %zu and %zu listed files\n", fullPaths.size(), sparsePaths.size());
     return 1;
   }
-  Figures dense, thin;
-  for (int round = 0; round < rounds; ++round) {
-    dense.Ours.push_back(Ours(full, fullPaths.size()));
-    dense.Floor.push_back(EnumerationFloor(fullPaths));
-    dense.OldFloor.push_back(LookUpFloor(fullPaths, 2));
-    thin.Ours.push_back(Ours(sparse, sparsePaths.size()));
-    thin.Floor.push_back(LookUpFloor(sparsePaths, 1));
-    std::printf(
-        "round %d: %zu rows: program %.3f s, one enumeration per folder %.3f s, two look-ups "
-        "per path %.3f s; sparse, %zu rows: program %.3f s, one look-up per path %.3f s\n",
-        round + 1, fullPaths.size(), dense.Ours.back(), dense.Floor.back(), dense.OldFloor.back(),
-        sparsePaths.size(), thin.Ours.back(), thin.Floor.back());
-    if (dense.Ours.back() < 0 || thin.Ours.back() < 0) {
-      return 1;
-    }
-  }
-  std::printf("two look-ups per path: %.3f s\n", Median(dense.OldFloor));
+  std::printf(
+      "%zu rows against one enumeration per folder; sparse: %zu rows against one look-up "
+      "per path\n",
+      fullPaths.size(), sparsePaths.size());
+  RoundSeries dense("listing"), thin("listing sparse");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 3), [&](int round) {
+    const RoundFigures denseFigures{Ours(full, fullPaths.size()), EnumerationFloor(fullPaths)};
+    // The sparse figure is a few tenths of a second: its round is the best of a few tries.
+    const RoundFigures thinFigures = BestOf(SparseTries, [&] {
+      return RoundFigures{Ours(sparse, sparsePaths.size()), LookUpFloor(sparsePaths, 1)};
+    });
+    return dense.Add(round, denseFigures) && thin.Add(round, thinFigures);
+  });
+  const std::vector<std::wstring> someOfThem = EveryNth(fullPaths, OldFloorStride);
+  std::printf("two look-ups per path: %.3f s for %zu of the paths\n", LookUpFloor(someOfThem, 2),
+              someOfThem.size());
   std::printf(
       "phases of the full listing: its look-ups and enumerations alone %.3f s, with "
       "its rows into a list on the same thread %.3f s\n",
       ListingPhase(full, false), ListingPhase(full, true));
-  PrintResult("listing sparse", Median(thin.Ours), Median(thin.Floor));
-  PrintResult("listing", Median(dense.Ours), Median(dense.Floor));
-  return 0;
+  thin.PrintResult();
+  dense.PrintResult();
+  return measured ? 0 : 1;
 }

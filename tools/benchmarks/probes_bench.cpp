@@ -14,25 +14,22 @@
 #include "probes/sample_file.h"
 #include "probes/sample_probe.h"
 #include "probes/signature.h"
+#include "tools/benchmarks/rounds.h"
 
 namespace {
 
 using tallyfold::FileHandle;
+using namespace tallyfold::bench;
 
 constexpr int SamplesPerKind = 100;
-constexpr int Rounds = 5;
+// One pass over the samples takes well under 0.1 s: a round takes the best of this many passes
+// of the probe and of its floor in turn.
+constexpr int PassesPerRound = 5;
 constexpr DWORD TextBytes = 4096;
 constexpr DWORD MiddleBytes = 100'000;
 constexpr DWORD LargeBytes = 1'000'000;
 constexpr DWORD TextSample = static_cast<DWORD>(tallyfold::SampleLength);
 constexpr DWORD SplitSample = static_cast<DWORD>(tallyfold::SplitSampleLength);
-
-double Seconds() {
-  LARGE_INTEGER counter, frequency;
-  ::QueryPerformanceCounter(&counter);
-  ::QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(counter.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void WriteSample(const std::wstring& path, DWORD size, bool text) {
   std::string bytes(size, 'a');
@@ -76,20 +73,10 @@ struct Sample {
   bool text;
 };
 
-template <typename Work>
-double Best(Work work) {
-  double best = 1e9;
-  for (int round = 0; round < Rounds; ++round) {
-    const double start = Seconds();
-    work();
-    best = std::min(best, Seconds() - start);
-  }
-  return best;
-}
-
 }  // namespace
 
-int wmain() {
+// Argument: optionally the number of rounds.
+int wmain(int argc, wchar_t** argv) {
   wchar_t temp[MAX_PATH + 1];
   std::wstring folder(temp, ::GetTempPathW(MAX_PATH + 1, temp));
   folder += L"tallyfold-probes-bench";
@@ -105,30 +92,40 @@ int wmain() {
     WriteSample(s.path, s.size, s.text);
   }
   std::vector<std::uint8_t> buffer(SplitSample);
-  const double ours = Best([&] {
+  const auto probe = [&] {
     for (const Sample& s : samples) {
       static_cast<void>(tallyfold::ProbeSample(s.path));
     }
-  });
-  const double floor = Best([&] {
+  };
+  const auto bare = [&] {
     for (const Sample& s : samples) {
       BareProbe(s.path, s.size, s.text, buffer);
     }
-  });
-  const double three = Best([&] {
-    for (const Sample& s : samples) {
-      ThreeProbes(s.path);
-    }
+  };
+  std::printf(
+      "%d samples (4 KB text, 100 KB and 1 MB binary), the best of %d passes of each side a "
+      "round\n",
+      static_cast<int>(samples.size()), PassesPerRound);
+  RoundSeries probes("probes");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 1), [&](int round) {
+    const RoundFigures figures = BestOf(PassesPerRound, [&] {
+      return RoundFigures{TimeOf(probe), TimeOf(bare)};
+    });
+    const double three = TimeOf([&] {
+      for (const Sample& s : samples) {
+        ThreeProbes(s.path);
+      }
+    });
+    return probes.Add(round, figures,
+                      Detail("per sample %.1f us probed, %.1f us bare reads; three separate "
+                             "probes %.1f us",
+                             figures.ours * 1e6 / samples.size(),
+                             figures.floor * 1e6 / samples.size(), three * 1e6 / samples.size()));
   });
   for (const Sample& s : samples) {
     ::DeleteFileW(s.path.c_str());
   }
   ::RemoveDirectoryW(folder.c_str());
-  std::printf("%d samples (4 KB text, 100 KB and 1 MB binary), best of %d rounds\n",
-              static_cast<int>(samples.size()), Rounds);
-  std::printf("per sample: %.1f us probed, %.1f us bare reads; three separate probes %.1f us\n",
-              ours * 1e6 / samples.size(), floor * 1e6 / samples.size(),
-              three * 1e6 / samples.size());
-  std::printf("probes: %.4f s vs %.4f s, ratio %.2f\n", ours, floor, ours / floor);
-  return 0;
+  probes.PrintResult();
+  return measured ? 0 : 1;
 }

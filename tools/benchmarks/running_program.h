@@ -1,15 +1,14 @@
-// What the whole-program benchmarks share: medians, the result line, and the program started as
-// its own process (the same watcher the tests use).
+// What the whole-program benchmarks share: the program started as its own process (the same
+// watcher the tests use) and the floor of any window program's start.
 #pragma once
 
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "tests/support/running_program.h"
+#include "tools/benchmarks/rounds.h"
 
 namespace tallyfold::bench {
 
@@ -17,23 +16,8 @@ using testing::BuiltProgram;
 using testing::IsResultTitle;
 using testing::ProgramWindowClass;
 using testing::RunningProgram;
-using testing::Seconds;
 using testing::TimeLimitSeconds;
 using testing::WindowText;
-
-inline double Median(std::vector<double> values) {
-  if (values.empty()) {
-    return 0.0;
-  }
-  std::sort(values.begin(), values.end());
-  const std::size_t middle = values.size() / 2;
-  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
-}
-
-inline void PrintResult(const char* name, double ours, double floor) {
-  std::printf("%s: %.3f s vs %.3f s, ratio %.2f\n", name, ours, floor,
-              floor > 0 ? ours / floor : 0.0);
-}
 
 // Reports an exit code other than 0; true when the code was 0.
 inline bool CheckExit(long code) {

@@ -25,13 +25,13 @@ namespace {
 using namespace tallyfold;
 using namespace tallyfold::bench;
 
-constexpr int DefaultRounds = 5;
 constexpr UINT AskMilliseconds = 5'000;
-// Each look from outside costs the program's main thread and the window server a round trip:
-// looking too often would slow down what is measured.
-constexpr DWORD ScanPollMilliseconds = 5;
-// Until the first row is in, the list is asked only every this many looks.
-constexpr int RowPollsDuringTheWalk = 10;
+// The title and the window's visibility are answered by Wine's server alone, so they are looked
+// at often; asking the list for its rows wakes the program's main thread, so during the walk
+// it is asked only every RowPollsDuringTheWalk looks.
+constexpr DWORD ScanPollMilliseconds = 2;
+constexpr int RowPollsDuringTheWalk = 25;
+constexpr int TriesPerRound = 3;
 
 std::size_t CountEntries(const std::wstring& folder) {
   WIN32_FIND_DATAW entry;
@@ -140,30 +140,36 @@ struct Phases {
   double shown = -1.0, firstRow = -1.0, allRows = -1.0, result = -1.0;
 };
 
-// Watches one run: the title from the window server, the row count from the list itself.
+std::size_t RowCount(HWND window) {
+  DWORD_PTR rows = 0;
+  ::SendMessageTimeoutW(::GetDlgItem(window, ExtensionListId), LVM_GETITEMCOUNT, 0, 0, SMTO_NORMAL,
+                        AskMilliseconds, &rows);
+  return rows;
+}
+
+// Watches one run: the title and the visibility from the window server, the row count from
+// the list itself.
 Phases Watch(const RunningProgram& program, std::size_t extensions, std::wstring& title) {
   Phases phases;
   HWND window = nullptr;
   for (int poll = 0; phases.result < 0 && Seconds() - program.StartedAt() < TimeLimitSeconds &&
                      !program.HasEnded();
-       ++poll) {
+       ++poll, ::Sleep(ScanPollMilliseconds)) {
     window = window ? window : program.Window();
-    const double now = Seconds() - program.StartedAt();
-    if (window && ::IsWindowVisible(window)) {
-      phases.shown = phases.shown < 0 ? now : phases.shown;
-      DWORD_PTR rows = 0;
-      if (phases.firstRow < 0 && poll % RowPollsDuringTheWalk != 0) {
-        ::Sleep(ScanPollMilliseconds);
-        continue;
-      }
-      ::SendMessageTimeoutW(::GetDlgItem(window, ExtensionListId), LVM_GETITEMCOUNT, 0, 0,
-                            SMTO_NORMAL, AskMilliseconds, &rows);
-      phases.firstRow = phases.firstRow < 0 && rows > 0 ? now : phases.firstRow;
-      phases.allRows = phases.allRows < 0 && rows == extensions ? now : phases.allRows;
-      title = WindowText(window);
-      phases.result = IsResultTitle(title) ? now : -1.0;
+    if (!window || !::IsWindowVisible(window)) {
+      continue;
     }
-    ::Sleep(ScanPollMilliseconds);
+    const double now = Seconds() - program.StartedAt();
+    phases.shown = phases.shown < 0 ? now : phases.shown;
+    title = WindowText(window);
+    const bool result = IsResultTitle(title);
+    if (phases.allRows < 0 &&
+        (result || phases.firstRow >= 0 || poll % RowPollsDuringTheWalk == 0)) {
+      const std::size_t rows = RowCount(window);
+      phases.firstRow = phases.firstRow < 0 && rows > 0 ? now : phases.firstRow;
+      phases.allRows = rows == extensions ? now : phases.allRows;
+    }
+    phases.result = result ? now : -1.0;
   }
   return phases;
 }
@@ -192,35 +198,44 @@ int wmain(int argc, wchar_t** argv) {
   }
   const std::wstring root = argv[1];
   const std::string list(argv[2], argv[2] + std::wcslen(argv[2]));
-  const int rounds = argc > 3 ? _wtoi(argv[3]) : DefaultRounds;
   const std::vector<std::wstring> samples = ReadSamples(root, list.c_str());
   std::size_t files = 0;
-  BareWork(root, samples, files);  // warms the file cache for both sides
-  std::vector<double> ours, floors, oldProbes, reads;
   std::wstring title;
-  for (int round = 0; round < rounds; ++round) {
-    const Phases phases = Ours(root, samples.size(), title);
-    const double start = EmptyWindowStart();
-    const FloorParts bare = BareWork(root, samples, files);
-    const double floor = start + bare.walk + bare.reads;
-    std::printf(
-        "round %d: program %.3f s (window shown %.3f s, walk ended by %.3f s, rows done %.3f s, "
-        "sorted %.3f s); floor %.3f s (window program %.3f s, enumeration %.3f s, sample reads "
-        "%.3f s)\n",
-        round + 1, phases.result, phases.shown, phases.firstRow, phases.allRows, phases.result,
-        floor, start, bare.walk, bare.reads);
-    if (phases.result < 0 || start < 0) {
-      return 1;
-    }
-    ours.push_back(phases.result);
-    floors.push_back(floor);
-    reads.push_back(bare.reads);
+  std::vector<double> oldProbes, reads;
+  RoundSeries scan("scan");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 3), [&](int round) {
+    // The phases of the program's best try and the parts of the floor's best try.
+    Phases phases;
+    double start = 0.0;
+    FloorParts bare;
+    const RoundFigures figures = BestOf(TriesPerRound, [&] {
+      const Phases tried = Ours(root, samples.size(), title);
+      const double triedStart = EmptyWindowStart();
+      const FloorParts triedBare = BareWork(root, samples, files);
+      const RoundFigures tries{
+          tried.result, triedStart < 0 ? -1.0 : triedStart + triedBare.walk + triedBare.reads};
+      if (phases.result < 0 || tries.ours < phases.result) {
+        phases = tried;
+      }
+      if (start <= 0.0 || tries.floor < start + bare.walk + bare.reads) {
+        start = triedStart;
+        bare = triedBare;
+      }
+      return tries;
+    });
     oldProbes.push_back(OldProbes(samples));
-  }
+    reads.push_back(bare.reads);
+    return scan.Add(
+        round, figures,
+        Detail("program: window shown %.3f s, walk ended by %.3f s, rows done %.3f s, sorted "
+               "%.3f s; floor: window program %.3f s, enumeration %.3f s, sample reads %.3f s",
+               phases.shown, phases.firstRow, phases.allRows, phases.result, start, bare.walk,
+               bare.reads));
+  });
   std::printf("%zu files, %zu samples; the program's title: %ls\n", files, samples.size(),
               title.c_str());
   std::printf("the samples' three separate probes: %.3f s, against their bare reads %.3f s\n",
               Median(oldProbes), Median(reads));
-  PrintResult("scan", Median(ours), Median(floors));
-  return 0;
+  scan.PrintResult();
+  return measured ? 0 : 1;
 }

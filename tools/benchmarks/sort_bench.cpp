@@ -13,10 +13,12 @@
 #include "sorting/cell_values.h"
 #include "sorting/header_sort.h"
 #include "sorting/row_order.h"
+#include "tools/benchmarks/rounds.h"
 
 namespace {
 
 using namespace tallyfold;
+using namespace tallyfold::bench;
 
 constexpr int RowTotal = 98'305;
 constexpr int ColumnTotal = 3;
@@ -27,14 +29,6 @@ constexpr const wchar_t* Folders[] = {L"C:\\Windows\\System32\\",
                                       L"C:\\Program Files\\Common Files\\Tallyfold Data\\",
                                       L"C:\\Users\\Public\\Documents\\Projects\\2018\\"};
 constexpr const wchar_t* Extensions[] = {L".dll", L".exe", L".txt", L".mui", L".png"};
-
-double Seconds() {
-  LARGE_INTEGER now{};
-  LARGE_INTEGER frequency{};
-  QueryPerformanceCounter(&now);
-  QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
 
 void FillListing(HWND list) {
   std::mt19937 random(RowTotal);
@@ -61,7 +55,7 @@ int CALLBACK CompareKnownRanks(LPARAM id1, LPARAM id2, LPARAM ranks) {
 }
 
 // Reading the column once, then a reorder into the reverse of the present order.
-double Floor(HWND list, int column) {
+double Floor(HWND list, int column, std::string& parts) {
   RankOfRow rankOf;
   const int rows = RowCount(list);
   for (int row = 0; row < rows; ++row) {
@@ -73,7 +67,7 @@ double Floor(HWND list, int column) {
   SendMessageW(list, LVM_SORTITEMS, reinterpret_cast<WPARAM>(&rankOf),
                reinterpret_cast<LPARAM>(CompareKnownRanks));
   const double spent = Seconds() - start;
-  std::printf("  floor of column %d: reading %.2f s, reorder %.2f s\n", column, read, spent - read);
+  parts += Detail(" (reading %.2f s, reorder %.2f s)", read, spent - read);
   if (static_cast<int>(texts.size()) != rows) {
     std::printf("floor read %zu of %d rows\n", texts.size(), rows);
   }
@@ -88,7 +82,28 @@ double HeaderClick(HWND list, int column) {
 
 }  // namespace
 
-int wmain() {
+// A round sorts each column ascending and descending after its floor; the round's figure is
+// the slowest column's slower sort against that column's floor.
+RoundFigures SlowestColumn(HWND list, std::string& detail) {
+  RoundFigures slowest{0.0, 1.0};
+  for (int column = 0; column < ColumnTotal; ++column) {
+    std::string parts;
+    const double floor = Floor(list, column, parts);
+    const double ascending = HeaderClick(list, column);
+    const double descending = HeaderClick(list, column);
+    const double ours = std::max(ascending, descending);
+    detail += Detail("%scolumn %d: %.2f s and %.2f s, floor %.2f s", column ? "; " : "", column,
+                     ascending, descending, floor) +
+              parts;
+    if (ours > slowest.ours) {
+      slowest = {ours, floor};
+    }
+  }
+  return slowest;
+}
+
+// Argument: optionally the number of rounds.
+int wmain(int argc, wchar_t** argv) {
   UseFullStopDecimalPoint();
   INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
@@ -100,25 +115,15 @@ int wmain() {
   AddColumn(list, 0, L"Path", 500);
   AddColumn(list, 1, L"Size", 150);
   AddColumn(list, 2, L"Modified", 150);
-  const double fillStart = Seconds();
-  FillListing(list);
-  std::printf("filled %d rows in %.2f s\n", RowCount(list), Seconds() - fillStart);
-  double slowest = 0.0;
-  double slowestFloor = 1.0;
-  for (int column = 0; column < ColumnTotal; ++column) {
-    const double floor = Floor(list, column);
-    const double ascending = HeaderClick(list, column);
-    const double descending = HeaderClick(list, column);
-    const double ours = std::max(ascending, descending);
-    std::printf("column %d: ascending %.2f s, descending %.2f s, floor %.2f s\n", column, ascending,
-                descending, floor);
-    if (ours > slowest) {
-      slowest = ours;
-      slowestFloor = floor;
-    }
-  }
-  std::printf("sort: %.2f s vs %.2f s, ratio %.2f\n", slowest, slowestFloor,
-              slowest / slowestFloor);
+  const double fill = TimeOf([list] { FillListing(list); });
+  std::printf("filled %d rows in %.2f s\n", RowCount(list), fill);
+  RoundSeries sort("sort");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 1), [&](int round) {
+    std::string detail;
+    const RoundFigures figures = SlowestColumn(list, detail);
+    return sort.Add(round, figures, detail);
+  });
+  sort.PrintResult();
   DestroyWindow(window);
-  return 0;
+  return measured ? 0 : 1;
 }

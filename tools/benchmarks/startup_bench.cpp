@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "tools/benchmarks/running_program.h"
 
@@ -13,8 +12,8 @@ namespace {
 
 using namespace tallyfold::bench;
 
-constexpr int DefaultRounds = 7;
 constexpr double Megabyte = 1024.0 * 1024.0;
+constexpr int StartTries = 3;
 
 bool IsStartTitle(const std::wstring& title) {
   return title == L"Tallyfold" || title.starts_with(L"Tallyfold [Refreshing");
@@ -49,22 +48,22 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("usage: startup_bench TREE [ROUNDS]\n");
     return 2;
   }
-  const int rounds = argc > 2 ? _wtoi(argv[2]) : DefaultRounds;
-  std::vector<double> ours, floors;
-  for (int round = 0; round < rounds; ++round) {
-    const ProgramRound program = Ours(argv[1]);
-    const double floor = EmptyWindowStart();
-    std::printf(
-        "round %d: window shown after %.3f s, empty window after %.3f s; peak working set "
-        "%.1f MB, peak pagefile use %.1f MB, working set at the end %.1f MB\n",
-        round + 1, program.shown, floor, program.memory.PeakWorkingSetSize / Megabyte,
-        program.memory.PeakPagefileUsage / Megabyte, program.memory.WorkingSetSize / Megabyte);
-    if (program.shown < 0 || floor < 0) {
-      return 1;
-    }
-    ours.push_back(program.shown);
-    floors.push_back(floor);
-  }
-  PrintResult("startup", Median(ours), Median(floors));
-  return 0;
+  RoundSeries startup("startup");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
+    // A start takes a tenth of a second: the round is the best of a few tries of each side.
+    ProgramRound program;
+    const RoundFigures figures = BestOf(StartTries, [&] {
+      program = Ours(argv[1]);
+      return RoundFigures{program.shown, EmptyWindowStart()};
+    });
+    return startup.Add(
+        round, figures,
+        Detail("peak working set %.1f MB, peak pagefile use %.1f MB, working set at the end "
+               "%.1f MB",
+               program.memory.PeakWorkingSetSize / Megabyte,
+               program.memory.PeakPagefileUsage / Megabyte,
+               program.memory.WorkingSetSize / Megabyte));
+  });
+  startup.PrintResult();
+  return measured ? 0 : 1;
 }

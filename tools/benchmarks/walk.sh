@@ -7,9 +7,10 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 cache=/tmp/tallyfold-bench
 if [ "${1:-}" = huge ]; then
+  shift
   trees=${TALLYFOLD_BENCH_TREES:-$cache}
   python3 "$here/tools/benchmarks/bench_tree.py" huge "$trees/huge-tree"
-  exec wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/walk_bench.exe" "$(winepath -w "$trees/huge-tree")"
+  exec wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/walk_bench.exe" "$(winepath -w "$trees/huge-tree")" "$@"
 fi
 tree=$cache/walk-tree
 if [ ! -f "$cache/walk-tree.ready" ]; then
@@ -33,4 +34,4 @@ for top in range(100):
 PY
   touch "$cache/walk-tree.ready"
 fi
-wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/walk_bench.exe" "$(winepath -w "$tree")"
+wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/walk_bench.exe" "$(winepath -w "$tree")" "$@"

@@ -1,28 +1,19 @@
 // Times WalkFolder against the floor, a bare recursive FindFirstFileW/FindNextFileW
-// enumeration of the same tree, in alternating rounds. Usage: walk_bench.exe FOLDER
+// enumeration of the same tree, in alternating rounds. Usage: walk_bench.exe FOLDER [ROUNDS]
 #include <windows.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalogue/walk_folder.h"
 #include "common/handles.h"
+#include "tools/benchmarks/rounds.h"
 
 namespace {
 
 using namespace tallyfold;
-
-constexpr int Rounds = 7;
-
-double Seconds() {
-  LARGE_INTEGER frequency;
-  LARGE_INTEGER now;
-  ::QueryPerformanceFrequency(&frequency);
-  ::QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using namespace tallyfold::bench;
 
 // The same reading order as the walk (one enumeration open at a time), nothing kept.
 void Enumerate(const std::wstring& folder, std::size_t& files) {
@@ -69,16 +60,11 @@ double TimeFloor(const std::wstring& root, std::size_t& files) {
   return Seconds() - start;
 }
 
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::fwprintf(stderr, L"usage: walk_bench FOLDER\n");
+    std::fwprintf(stderr, L"usage: walk_bench FOLDER [ROUNDS]\n");
     return 2;
   }
   std::wstring root = argv[1];
@@ -89,28 +75,19 @@ int wmain(int argc, wchar_t** argv) {
   std::size_t enumerated = 0;
   FileCatalogue catalogue;
   ExtensionTally tally;
-  TimeWalk(root, catalogue, tally, walked);  // warms the caches for both
-  std::vector<double> ours;
-  std::vector<double> fresh;
-  std::vector<double> floor;
-  for (int round = 0; round < Rounds; ++round) {
-    ours.push_back(TimeWalk(root, catalogue, tally, walked));
-    floor.push_back(TimeFloor(root, enumerated));
+  RoundSeries walk("walk");
+  const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
+    RoundFigures figures;
+    figures.ours = TimeWalk(root, catalogue, tally, walked);
+    figures.floor = TimeFloor(root, enumerated);
     // A first walk writes its paths into memory the process never touched before.
     FileCatalogue freshCatalogue;
     ExtensionTally freshTally;
-    fresh.push_back(TimeWalk(root, freshCatalogue, freshTally, walked));
-  }
-  const double oursMedian = Median(ours);
-  const double floorMedian = Median(floor);
-  std::wprintf(L"files: %zu catalogued by the walk, %zu enumerated by the floor\n", walked,
-               enumerated);
-  std::wprintf(L"WalkFolder into a fresh catalogue, median of %d rounds: %.3f s\n", Rounds,
-               Median(fresh));
-  std::wprintf(L"WalkFolder into the cleared catalogue, median of %d rounds: %.3f s\n", Rounds,
-               oursMedian);
-  std::wprintf(L"bare enumeration median of %d rounds: %.3f s\n", Rounds, floorMedian);
-  std::wprintf(L"walk: %.3f s vs %.3f s, ratio %.2f\n", oursMedian, floorMedian,
-               oursMedian / floorMedian);
-  return 0;
+    const double fresh = TimeWalk(root, freshCatalogue, freshTally, walked);
+    return walk.Add(round, figures, Detail("into a fresh catalogue %.3f s", fresh));
+  });
+  std::printf("files: %zu catalogued by the walk, %zu enumerated by the floor\n", walked,
+              enumerated);
+  walk.PrintResult();
+  return measured ? 0 : 1;
 }
