@@ -70,21 +70,8 @@ void ScanView::AppendLastRowsAndSort(std::span<const ExtensionRow> rows) {
   });
 }
 
-// The walk waits for each of its progress titles, and setting a title costs the main thread
-// about 1 ms under Wine (the window server, the caption's drawing), twice the hand-over itself.
-// So the main thread copies what it needs and lets the walk go on before it sets the title.
-// The request lives on the scan's stack: after the reply nothing of it is touched.
 void ScanView::ShowProgressTitle(std::wstring_view extension) {
-  const HWND window = state_.MainWindow;
-  const DWORD scanThread = ::GetCurrentThreadId();
-  RunOnWindowThread(window, [window, scanThread, extension] {
-    const HWND shown = window;
-    const std::wstring text(extension);
-    if (::GetCurrentThreadId() != scanThread) {
-      ::ReplyMessage(0);
-    }
-    tallyfold::ShowProgressTitle(shown, text);
-  });
+  Request(state_, [&] { tallyfold::ShowProgressTitle(state_.MainWindow, extension); });
 }
 
 void ScanView::ShowResultTitle(std::size_t extensions) {

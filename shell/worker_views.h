@@ -7,8 +7,7 @@
 namespace tallyfold {
 
 // The extension list and the title as a scan sees them. Each call is one request that the main
-// thread carries out while the scan waits; for a progress title the scan waits only until the
-// main thread has taken the text.
+// thread carries out while the scan waits.
 class ScanView final : public ExtensionTableView {
  public:
   // `listHadRows`: whether the extension list held rows when the scan started; an empty list

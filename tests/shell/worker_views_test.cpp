@@ -8,7 +8,6 @@
 #include <optional>
 #include <functional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "common/handles.h"
@@ -244,39 +243,6 @@ TEST_P(ListingRedraw, ListDrawsOnlyFromTheThresholdRowAndAtTheEnd) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AroundTheThreshold, ListingRedraw, ::testing::Values(0, 255, 256, 700));
-
-// Set by the scan's thread once its progress title request has returned; the main window's
-// hook holds the title's setting until then, for many seconds at most.
-HANDLE scanWentOn = nullptr;
-bool scanWentOnBeforeTheTitle = false;
-constexpr DWORD LongestHoldMilliseconds = 10'000;
-
-std::optional<LRESULT> HoldTitleUntilTheScanGoesOn(HWND, UINT message, WPARAM, LPARAM) {
-  if (message == WM_SETTEXT) {
-    scanWentOnBeforeTheTitle =
-        ::WaitForSingleObject(scanWentOn, LongestHoldMilliseconds) == WAIT_OBJECT_0;
-  }
-  return std::nullopt;
-}
-
-TEST(ScanViewTitle, ProgressTitleLetsTheScanGoOnBeforeTheTitleIsSet) {
-  TempTree tree;
-  ProgramWindow program{tree.Root()};
-  ProgramState& state = program.State();
-  const KernelHandle wentOn{::CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  scanWentOn = wentOn.get();
-  state.Hook = HoldTitleUntilTheScanGoesOn;
-  std::thread scan([&state, &wentOn] {
-    ScanView(state).ShowProgressTitle(L"TXT");
-    ::SetEvent(wentOn.get());
-  });
-  const bool shown =
-      program.PumpUntil([&] { return program.Title() == L"Tallyfold [Refreshing... TXT]"; });
-  scan.join();
-  state.Hook = nullptr;
-  EXPECT_TRUE(shown);
-  EXPECT_TRUE(scanWentOnBeforeTheTitle);
-}
 
 }  // namespace
 }  // namespace tallyfold
