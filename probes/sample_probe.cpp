@@ -32,6 +32,20 @@ std::size_t ReadOn(const FileHandle& file, std::span<std::uint8_t> part, bool be
   return before && !part.empty() ? ReadSample(file, part) : 0;
 }
 
+// A large sample's second half comes from the file's middle. Where the middle delivers less
+// than the half (it cannot be reached, or the file shrank since its size was taken), the rest
+// keeps what one read of the whole sample from the start would have put there: the bytes that
+// follow the first half.
+void ReadSplitSecondHalf(const FileHandle& file, std::span<std::uint8_t> bytes, std::int64_t size,
+                         bool headWhole) {
+  const std::span<std::uint8_t> half = bytes.subspan(SplitHalf, SplitHalf);
+  const std::size_t middle = SeekSample(file, size / 2) ? ReadSample(file, half) : 0;
+  if (middle < half.size() && headWhole &&
+      SeekSample(file, static_cast<std::int64_t>(SplitHalf + middle))) {
+    static_cast<void>(ReadSample(file, half.subspan(middle)));
+  }
+}
+
 std::int32_t LeadingWordOf(std::span<const std::uint8_t> bytes) {
   return static_cast<std::int16_t>(static_cast<std::uint16_t>(bytes[0] | (bytes[1] << 8)));
 }
@@ -63,12 +77,11 @@ SampleFindings ProbeOpenSample(std::wstring_view path, const FileHandle& file,
     return SampleFindings{true, WithFixedFigure(path, 0.0), 0};
   }
   // The text test's bytes and the leading word first: a text sample needs nothing more. A large
-  // sample's first read asks for the whole sample, as the entropy rule does: where the middle
-  // then delivers less (the file shrank meanwhile), the second half keeps what this read put
-  // there.
+  // sample's whole first half comes at once: one read fewer saves more than the few kilobytes
+  // a large text sample then reads beyond its text test's.
   const std::span<std::uint8_t> bytes = sample.Bytes();
   const bool split = size > HeadOnlyLimit;
-  const std::size_t head = split ? entropyLength : std::max(textLength, LeadingWordLength);
+  const std::size_t head = std::max({textLength, LeadingWordLength, split ? SplitHalf : 0});
   const bool headWhole = ReadSample(file, bytes.first(head)) == head;
   const bool binary = verdict == ExtensionVerdict::Binary ||
                       std::ranges::any_of(bytes.first(textLength), IsBinaryByte);
@@ -76,9 +89,7 @@ SampleFindings ProbeOpenSample(std::wstring_view path, const FileHandle& file,
     return {};
   }
   if (split) {
-    if (SeekSample(file, size / 2)) {
-      static_cast<void>(ReadSample(file, bytes.subspan(SplitHalf, SplitHalf)));
-    }
+    ReadSplitSecondHalf(file, bytes, size, headWhole);
   } else if (entropyLength > head) {
     static_cast<void>(ReadOn(file, bytes.subspan(head, entropyLength - head), headWhole));
   }
