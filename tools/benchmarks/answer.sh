@@ -4,4 +4,4 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")/../.." && pwd)
 trees=${TALLYFOLD_BENCH_TREES:-/tmp/tallyfold-bench}
 python3 "$here/tools/benchmarks/bench_tree.py" huge "$trees/huge-tree"
-wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/answer_bench.exe" "$(winepath -w "$trees/huge-tree")"
+wine64 "$TALLYFOLD_BUILD/mingw/tools/benchmarks/answer_bench.exe" "$(winepath -w "$trees/huge-tree")" "$@"

@@ -16,6 +16,7 @@
 #include "tests/support/answer_watch.h"
 #include "tests/support/list_window.h"
 #include "tests/support/program_window.h"
+#include "tools/benchmarks/rounds.h"
 #include "tools/benchmarks/running_program.h"
 
 namespace {
@@ -51,23 +52,31 @@ double LongestAnswer(ProgramWindow& program, const char* phase, Start start) {
 
 }  // namespace
 
+// Arguments: the tree, and optionally the number of rounds.
 int wmain(int argc, wchar_t** argv) {
   if (argc < 2) {
-    std::printf("usage: answer_bench TREE\n");
+    std::printf("usage: answer_bench TREE [ROUNDS]\n");
     return 2;
   }
-  ProgramWindow program(argv[1]);
-  ProgramState& state = program.State();
-  const double idle = LongestAnswer(program, "idle window", [&] { program.PumpFor(IdleMs); });
-  double longest = LongestAnswer(program, "scan", [&] { state.CurrentScan = StartScan(state); });
-  longest = std::max(longest, LongestAnswer(program, "listing", [&] {
-                       testing::ClickRow(state.ExtensionList,
-                                         RowOf(state.ExtensionList, ListedExtension));
-                     }));
-  longest = std::max(longest, LongestAnswer(program, "sort", [&] {
-                       testing::ClickHeader(state.FileList, SizeColumn);
-                     }));
-  std::printf("listed %d rows\n", RowCount(state.FileList));
-  bench::PrintResult("answer", longest, idle);
-  return 0;
+  bench::RoundSeries answers("answer");
+  const bool measured = bench::RunRounds(bench::RoundsArgument(argc, argv, 2), [&](int round) {
+    // Each round a new window, so that each scan starts as the program's first does.
+    ProgramWindow program(argv[1]);
+    ProgramState& state = program.State();
+    const double scan =
+        LongestAnswer(program, "scan", [&] { state.CurrentScan = StartScan(state); });
+    const double listing = LongestAnswer(program, "listing", [&] {
+      testing::ClickRow(state.ExtensionList, RowOf(state.ExtensionList, ListedExtension));
+    });
+    const double sort =
+        LongestAnswer(program, "sort", [&] { testing::ClickHeader(state.FileList, SizeColumn); });
+    const double idle = LongestAnswer(program, "idle window", [&] { program.PumpFor(IdleMs); });
+    const bool ended = scan >= 0 && listing >= 0 && sort >= 0;
+    const double longest = ended ? std::max({scan, listing, sort}) : -1.0;
+    return answers.Add(round, bench::RoundFigures{longest, idle},
+                       bench::Detail("scan %.3f s, listing %.3f s of %d rows, sort %.3f s", scan,
+                                     listing, RowCount(state.FileList), sort));
+  });
+  answers.PrintResult();
+  return measured ? 0 : 1;
 }

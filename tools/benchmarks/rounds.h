@@ -13,16 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/running_program.h"
+
 namespace tallyfold::bench {
 
 inline constexpr int LeastRounds = 7;
 
-inline double Seconds() {
-  LARGE_INTEGER now{}, frequency{};
-  ::QueryPerformanceCounter(&now);
-  ::QueryPerformanceFrequency(&frequency);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+// The clock the tests watch the program by.
+using testing::Seconds;
 
 template <typename Work>
 double TimeOf(Work&& work) {
