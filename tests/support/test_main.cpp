@@ -16,6 +16,7 @@ namespace {
 // A test that hangs (two threads waiting for each other, a wait that never ends) fails the run
 // after this long instead of holding CI until its own time runs out.
 constexpr DWORD WatchdogMilliseconds = 180'000;
+constexpr DWORD WatchdogStepMilliseconds = 1'000;
 
 class Watchdog : public testing::EmptyTestEventListener {
  public:
@@ -24,7 +25,7 @@ class Watchdog : public testing::EmptyTestEventListener {
         ended_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     thread_.reset(::CreateThread(nullptr, 0, Watch, this, 0, nullptr));
   }
-  // GoogleTest deletes its listeners at the end of the run: the watching thread ends first.
+  // The watching thread ends before the watchdog goes.
   ~Watchdog() override {
     ::SetEvent(ended_.get());
     ::WaitForSingleObject(thread_.get(), INFINITE);
@@ -56,8 +57,12 @@ class Watchdog : public testing::EmptyTestEventListener {
     }
     for (;;) {
       const long before = watchdog->generation_;
-      if (!watchdog->Wait(nullptr, WatchdogMilliseconds)) {
-        return 0;
+      // In short steps: a run whose end came during one long wait was seen held at its exit
+      // until that wait ran out.
+      for (DWORD waited = 0; waited < WatchdogMilliseconds; waited += WatchdogStepMilliseconds) {
+        if (!watchdog->Wait(nullptr, WatchdogStepMilliseconds)) {
+          return 0;
+        }
       }
       // An odd generation is a test that has started and not ended.
       if (before == watchdog->generation_ && (before & 1)) {
@@ -92,6 +97,12 @@ int main(int argc, char** argv) {
   testing::InitGoogleTest(&argc, argv);
   // As the program's start-up does, before any test starts a thread.
   tallyfold::UseFullStopDecimalPoint();
-  testing::UnitTest::GetInstance()->listeners().Append(new Watchdog);
-  return RUN_ALL_TESTS();
+  testing::TestEventListeners& listeners = testing::UnitTest::GetInstance()->listeners();
+  auto* watchdog = new Watchdog;
+  listeners.Append(watchdog);
+  const int result = RUN_ALL_TESTS();
+  // The watching thread ends here, while the program still runs as usual: left to the end of
+  // the process, it could hold the exit until its period ran out.
+  delete listeners.Release(watchdog);
+  return result;
 }
