@@ -109,6 +109,11 @@ std::size_t LiteralRoot(std::wstring_view path, std::wstring& root) {
 
 }  // namespace
 
+bool IsFullRootedPath(std::wstring_view path) {
+  std::wstring root;
+  return LiteralRoot(path, root) > 0;
+}
+
 bool IsRewrittenByPathRules(std::wstring_view path) noexcept {
   bool rewritten = false;
   ForEachName(path, [&rewritten](std::wstring_view name, bool last) {

@@ -12,6 +12,10 @@ namespace tallyfold {
 // shares, Linux tools, archives.
 [[nodiscard]] bool IsRewrittenByPathRules(std::wstring_view path) noexcept;
 
+// True for a full drive path (C:\...) or a share path (\\server\share\...): a path that names
+// its root, as opposed to a relative path, a bare "C:", or a literal or device path (\\?\, \\.\).
+[[nodiscard]] bool IsFullRootedPath(std::wstring_view path);
+
 // A plain path must be shorter than this: the platform's limit counts the terminating null.
 inline constexpr std::size_t PlainPathLimit = 260;
 

@@ -2,47 +2,28 @@
 
 #include <windows.h>
 
+#include "common/literal_path.h"
+
 namespace tallyfold {
-namespace {
-
-bool IsSeparator(wchar_t c) {
-  return c == L'\\' || c == L'/';
-}
-
-bool IsAsciiLetter(wchar_t c) {
-  return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
-}
-
-// C:\... and \\server\share...; \\?\ and \\.\ already say exactly what they mean.
-bool IsFullTypedPath(std::wstring_view path) {
-  if (path.size() >= 3 && IsAsciiLetter(path[0]) && path[1] == L':' && IsSeparator(path[2])) {
-    return true;
-  }
-  return path.size() >= 3 && IsSeparator(path[0]) && IsSeparator(path[1]) && path[2] != L'?' &&
-         path[2] != L'.' && !IsSeparator(path[2]);
-}
-
-}  // namespace
 
 std::wstring ResolveTypedPath(std::wstring_view path) {
   std::wstring typed(path);
-  if (!IsFullTypedPath(path) || typed.find(L'\0') != std::wstring::npos) {
+  if (!IsFullRootedPath(path) || typed.find(L'\0') != std::wstring::npos) {
     return typed;
   }
-  // A full path does not depend on the current folder: the platform only applies its rules.
-  std::wstring resolved(typed.size() + 1, L'\0');
-  for (;;) {
-    const DWORD length = ::GetFullPathNameW(typed.c_str(), static_cast<DWORD>(resolved.size()),
-                                            resolved.data(), nullptr);
-    if (length == 0) {
-      return typed;
-    }
-    if (length < resolved.size()) {
-      resolved.resize(length);
-      return resolved;
-    }
-    resolved.resize(length);
+  // A full path does not depend on the current folder: the platform only applies its rules,
+  // and the length it asks for holds.
+  const DWORD needed = ::GetFullPathNameW(typed.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return typed;
   }
+  std::wstring resolved(needed, L'\0');
+  const DWORD length = ::GetFullPathNameW(typed.c_str(), needed, resolved.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return typed;
+  }
+  resolved.resize(length);
+  return resolved;
 }
 
 }  // namespace tallyfold
