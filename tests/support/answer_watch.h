@@ -11,6 +11,16 @@
 
 namespace tallyfold::testing {
 
+// What a watch saw of a window while some work ran, and whether the window's loop went idle.
+struct WatchedWork {
+  bool Idle = false;
+  int Asked = 0;
+  int Unanswered = 0;
+  double Longest = 0.0;
+  DWORD LastError = 0;
+  double UnansweredAfter = 0.0;
+};
+
 // Asks a window a question from another thread every so often, as a user's input would, and
 // keeps how many went unanswered within the limit and the longest time an answer took. A test
 // gives a limit only a hang reaches; a benchmark prints the longest answer.
@@ -40,12 +50,10 @@ class AnswerWatch {
     program.PumpUntil([this] { return ended_.load(); }, 2 * limitMs_);
     Join();
   }
-  [[nodiscard]] int Asked() const { return asked_; }
-  [[nodiscard]] int Unanswered() const { return unanswered_; }
-  [[nodiscard]] double Longest() const { return longest_; }
-  // The platform's error code of the last question left unanswered, and how long it waited.
-  [[nodiscard]] DWORD LastError() const { return lastError_; }
-  [[nodiscard]] double UnansweredAfter() const { return unansweredAfter_; }
+  // What the questions so far found; Idle is the caller's to fill.
+  [[nodiscard]] WatchedWork Seen() const {
+    return WatchedWork{false, asked_, unanswered_, longest_, lastError_, unansweredAfter_};
+  }
 
  private:
   void Ask(HWND window) {
@@ -82,28 +90,15 @@ class AnswerWatch {
 };
 
 // Starts some work on the program's window and runs its loop until the work is done, while an
-// AnswerWatch asks the window questions; what the watch saw, and whether the loop went idle.
-struct WatchedWork {
-  bool Idle = false;
-  int Asked = 0;
-  int Unanswered = 0;
-  double Longest = 0.0;
-  DWORD LastError = 0;
-  double UnansweredAfter = 0.0;
-};
-
+// AnswerWatch asks the window questions.
 template <typename Start>
 WatchedWork WatchWork(ProgramWindow& program, DWORD answerLimitMs, DWORD workLimitMs, Start start) {
   AnswerWatch watch(program.State().MainWindow, answerLimitMs);
   start();
-  WatchedWork seen;
-  seen.Idle = program.PumpUntilIdle(workLimitMs);
+  const bool idle = program.PumpUntilIdle(workLimitMs);
   watch.Stop(program);
-  seen.Asked = watch.Asked();
-  seen.Unanswered = watch.Unanswered();
-  seen.Longest = watch.Longest();
-  seen.LastError = watch.LastError();
-  seen.UnansweredAfter = watch.UnansweredAfter();
+  WatchedWork seen = watch.Seen();
+  seen.Idle = idle;
   return seen;
 }
 
