@@ -9,6 +9,32 @@
 #include "probes/sample_file.h"
 
 namespace tallyfold {
+namespace {
+
+// The text test looks at blocks of this many bytes without stopping inside one, so that the
+// compiler can look at many bytes in one instruction, and stops after the first block that
+// holds a binary byte.
+constexpr std::size_t ClassBlock = 256;
+
+bool BlockHoldsBinaryByte(std::span<const std::uint8_t> block) noexcept {
+  // A byte-wide mark: the compiler looks at a bool's bytes one by one.
+  std::uint8_t binary = 0;
+  for (const std::uint8_t byte : block) {
+    binary |= static_cast<std::uint8_t>(IsBinaryByte(byte));
+  }
+  return binary != 0;
+}
+
+}  // namespace
+
+bool HoldsBinaryByte(std::span<const std::uint8_t> bytes) noexcept {
+  for (std::size_t at = 0; at < bytes.size(); at += ClassBlock) {
+    if (BlockHoldsBinaryByte(bytes.subspan(at, std::min(ClassBlock, bytes.size() - at)))) {
+      return true;
+    }
+  }
+  return false;
+}
 
 ExtensionVerdict VerdictOfExtension(std::wstring_view path) noexcept {
   try {
@@ -39,7 +65,7 @@ bool IsBinarySample(std::wstring_view path, std::int64_t size) noexcept {
     static_cast<void>(ReadSample(file, sample.Bytes()));
   }
   // Bytes the file did not deliver are still zero, and zero is binary.
-  return std::ranges::any_of(sample.Bytes(), IsBinaryByte);
+  return HoldsBinaryByte(sample.Bytes());
 }
 
 bool IsBinaryFile(std::wstring_view path) noexcept {

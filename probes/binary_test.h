@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 namespace tallyfold {
@@ -32,5 +33,8 @@ enum class ExtensionVerdict { Unknown, Binary, Text };
   constexpr std::uint8_t LastHighBinary = 0x9F;
   return byte <= LastLowBinary || (byte >= FirstHighBinary && byte <= LastHighBinary);
 }
+
+// True when any of the bytes is of the binary class.
+[[nodiscard]] bool HoldsBinaryByte(std::span<const std::uint8_t> bytes) noexcept;
 
 }  // namespace tallyfold

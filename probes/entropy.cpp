@@ -24,6 +24,33 @@ void ReadEntropySample(const FileHandle& file, std::span<std::uint8_t> sample, s
   }
 }
 
+// The term p * Log2(p) of each count, p being the count over the block's length. The
+// logarithms cost more than counting a small sample, and byte values of a sample mostly share
+// their counts with others (those of 8 KiB of even bytes lie within a few dozen of each
+// other): each count's term is worked out once, by the same arithmetic, so the sum is the same.
+class TermsOfCounts {
+ public:
+  explicit TermsOfCounts(std::size_t length) : length_(static_cast<double>(length)) {
+    counts_.fill(0);
+  }
+
+  double Of(std::int32_t count) {
+    const std::size_t slot = static_cast<std::size_t>(count) % Slots;
+    if (counts_[slot] != count) {
+      const double p = static_cast<double>(count) / length_;
+      counts_[slot] = count;
+      terms_[slot] = p * Log2(p);
+    }
+    return terms_[slot];
+  }
+
+ private:
+  static constexpr std::size_t Slots = 512;
+  double length_;
+  std::array<std::int32_t, Slots> counts_;
+  std::array<double, Slots> terms_;
+};
+
 }  // namespace
 
 double WithFixedFigure(std::wstring_view path, double estimate) noexcept {
@@ -72,11 +99,11 @@ double BlockEntropy(const std::uint8_t* block, std::size_t length) noexcept {
   }
   std::array<std::int32_t, ByteValues> counts{};
   CountBytes(block, counts.data(), static_cast<std::int64_t>(length));
+  TermsOfCounts terms(length);
   double entropy = 0.0;
   for (const std::int32_t count : counts) {
-    const double p = static_cast<double>(count) / static_cast<double>(length);
-    if (p > 0.0) {
-      entropy -= p * Log2(p);
+    if (count > 0) {
+      entropy -= terms.Of(count);
     }
   }
   return entropy;

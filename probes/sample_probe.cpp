@@ -83,8 +83,8 @@ SampleFindings ProbeOpenSample(std::wstring_view path, const FileHandle& file,
   const bool split = size > HeadOnlyLimit;
   const std::size_t head = std::max({textLength, LeadingWordLength, split ? SplitHalf : 0});
   const bool headWhole = ReadSample(file, bytes.first(head)) == head;
-  const bool binary = verdict == ExtensionVerdict::Binary ||
-                      std::ranges::any_of(bytes.first(textLength), IsBinaryByte);
+  const bool binary =
+      verdict == ExtensionVerdict::Binary || HoldsBinaryByte(bytes.first(textLength));
   if (!binary) {
     return {};
   }

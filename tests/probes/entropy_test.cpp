@@ -171,6 +171,41 @@ TEST(CountBytes, AddsOneForEachOfTheFirstNBytes) {
   }
 }
 
+// The rule as it stands: one term for each byte value in ascending order.
+double EntropyByTheRule(const std::vector<std::uint8_t>& block) {
+  std::array<std::int32_t, 256> counts{};
+  for (const std::uint8_t byte : block) {
+    ++counts[byte];
+  }
+  double entropy = 0.0;
+  for (const std::int32_t count : counts) {
+    const double p = static_cast<double>(count) / static_cast<double>(block.size());
+    if (p > 0.0) {
+      entropy -= p * Log2(p);
+    }
+  }
+  return entropy;
+}
+
+TEST(BlockEntropy, SumsTheRulesTermsToTheLastBit) {
+  // Values that share a count, counts that differ by 512 (which share a place where terms are
+  // kept), and counts that all differ.
+  std::vector<std::uint8_t> shared, apart, spread, mixed;
+  for (int value = 0; value < 256; ++value) {
+    shared.insert(shared.end(), 1 + value % 7, static_cast<std::uint8_t>(value));
+    apart.insert(apart.end(), value % 2 ? 1 + 512 * (value % 5) : 1 + value / 2,
+                 static_cast<std::uint8_t>(value));
+    spread.insert(spread.end(), 1 + value, static_cast<std::uint8_t>(value));
+  }
+  for (std::uint32_t at = 0; at < 65536; ++at) {
+    mixed.push_back(static_cast<std::uint8_t>((at * 2654435761u) >> 24));
+  }
+  for (const auto* block : {&shared, &apart, &spread, &mixed}) {
+    EXPECT_EQ(BlockEntropy(block->data(), block->size()), EntropyByTheRule(*block))
+        << block->size() << " bytes";
+  }
+}
+
 TEST(Log2, IsTheBaseTwoLogarithm) {
   const std::pair<double, double> cases[] = {{1.0, 0.0},  {2.0, 1.0},   {8.0, 3.0},
                                              {0.5, -1.0}, {0.25, -2.0}, {1.0 / 256, -8.0}};

@@ -67,6 +67,24 @@ TEST(IsBinaryFile, LooksAtTheFirst8192BytesOnly) {
   });
 }
 
+TEST(HoldsBinaryByte, FindsOneBinaryByteWhereverItStands) {
+  // Around the edges of the blocks the test looks at in one go, and in a short tail.
+  const std::size_t lengths[] = {1, 255, 256, 257, 600, 8192};
+  for (const std::size_t length : lengths) {
+    const std::vector<std::uint8_t> text(length, 'A');
+    EXPECT_FALSE(HoldsBinaryByte(text)) << length;
+    for (const std::size_t at : {std::size_t{0}, std::size_t{255}, std::size_t{256},
+                                 std::size_t{511}, std::size_t{512}, length - 1}) {
+      if (at < length) {
+        std::vector<std::uint8_t> bytes = text;
+        bytes[at] = 0x90;
+        EXPECT_TRUE(HoldsBinaryByte(bytes)) << length << " bytes, binary at " << at;
+      }
+    }
+  }
+  EXPECT_FALSE(HoldsBinaryByte({}));
+}
+
 TEST(IsBinaryFile, TestsAFileBeyondFourGigabytesOnItsStart) {
   TempTree tree;
   tree.AddSizedFile(L"huge.log", 5'000'000'000LL);
