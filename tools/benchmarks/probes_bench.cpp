@@ -1,5 +1,6 @@
-// Time of the scan's probe of a set of sample files, against one open and one bare read of the
-// bytes each probe looks at; the three separate probes the scan once made are timed beside.
+// Time of the scan's probe of a set of sample files, against one open, the size and one bare
+// read of the bytes each probe looks at, and the count of a binary sample's bytes; the three
+// separate probes the scan once made, and the counting alone, are timed beside.
 #include <windows.h>
 
 #include <algorithm>
@@ -51,12 +52,26 @@ void ThreeProbes(const std::wstring& path) {
   }
 }
 
-// One open and the reads of the bytes the probe looks at: the text test's for a text sample,
-// the entropy's layout (which covers the text test's and the leading word) for a binary one:
-// a large file's first half and the half from its middle.
+// Counts the bytes of a binary sample's entropy layout, as any estimate of their entropy must,
+// by the probe's own counting: no other way of counting tried was faster (8-byte loads, eight
+// tables, 16-bit tables).
+void CountSampleBytes(const std::vector<std::uint8_t>& buffer, DWORD size, bool text) {
+  if (!text) {
+    std::int32_t counts[256] = {};
+    const bool split = size > tallyfold::HeadOnlyLimit;
+    tallyfold::CountBytes(buffer.data(), counts, split ? SplitSample : std::min(size, TextSample));
+  }
+}
+
+// One open, the file's size (which the sample's layout depends on) and the reads of the bytes
+// the probe looks at: the text test's for a text sample, the entropy's layout (which covers the
+// text test's and the leading word) for a binary one: a large file's first half and the half
+// from its middle; then a binary sample's count.
 void BareProbe(const std::wstring& path, DWORD size, bool text, std::vector<std::uint8_t>& buffer) {
   FileHandle file{::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr)};
+  LARGE_INTEGER sizeOfFile{};
+  ::GetFileSizeEx(file.get(), &sizeOfFile);
   const bool split = !text && size > tallyfold::HeadOnlyLimit;
   const DWORD half = SplitSample / 2;
   DWORD read = 0;
@@ -65,6 +80,7 @@ void BareProbe(const std::wstring& path, DWORD size, bool text, std::vector<std:
     ::SetFilePointer(file.get(), static_cast<LONG>(size / 2), nullptr, FILE_BEGIN);
     ::ReadFile(file.get(), buffer.data() + half, half, &read, nullptr);
   }
+  CountSampleBytes(buffer, size, text);
 }
 
 struct Sample {
@@ -116,11 +132,17 @@ int wmain(int argc, wchar_t** argv) {
         ThreeProbes(s.path);
       }
     });
+    const double counting = TimeOf([&] {
+      for (const Sample& s : samples) {
+        CountSampleBytes(buffer, s.size, s.text);
+      }
+    });
+    const double perSample = 1e6 / static_cast<double>(samples.size());
     return probes.Add(round, figures,
-                      Detail("per sample %.1f us probed, %.1f us bare reads; three separate "
-                             "probes %.1f us",
-                             figures.ours * 1e6 / samples.size(),
-                             figures.floor * 1e6 / samples.size(), three * 1e6 / samples.size()));
+                      Detail("per sample %.1f us probed, %.1f us bare reads and counting "
+                             "(counting alone %.1f us); three separate probes %.1f us",
+                             figures.ours * perSample, figures.floor * perSample,
+                             counting * perSample, three * perSample));
   });
   for (const Sample& s : samples) {
     ::DeleteFileW(s.path.c_str());
