@@ -1,11 +1,17 @@
 // The whole program's scan of a big tree, from process start to the result title, beside its
-// floor measured in the same run: the start of an empty window program, the bare enumeration
-// of the same tree, and one bare read of the bytes that the probes of each sample look at (one
-// open per sample). The probes as the scan once made them (three opens, two directory
-// look-ups) are timed beside it.
+// floor measured in the same round: the program's own scan of an empty folder (its start-up,
+// window, controls, the shell's drive names and icons and a result title: what it costs
+// whatever it walks, which the start-up benchmark holds against an empty window program), the
+// bare enumeration of the tree, and one open, one bare read and the count of the bytes that
+// the probes of each sample look at. Each part of the program's work is thus held against the
+// least that part can cost, and the walk inside the program against the walk alone.
+// The floor with an empty window program's start in place of the program's empty scan is
+// printed beside; so are the probes as the scan once made them (three opens, two directory
+// look-ups).
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
@@ -71,7 +77,8 @@ bool IsBinarySampleOfTree(const std::wstring& path) {
 
 // One open of the sample and one read of the bytes its probes look at: for a text sample the
 // text test's bytes, for a binary one the entropy's layout, which covers the text test's and
-// the leading word (a large file's first half and the half from its middle).
+// the leading word (a large file's first half and the half from its middle), and the count of
+// those bytes that any estimate of their entropy needs.
 void BareRead(const std::wstring& path, std::vector<std::uint8_t>& buffer) {
   const FileHandle file{::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                       FILE_ATTRIBUTE_NORMAL, nullptr)};
@@ -89,6 +96,11 @@ void BareRead(const std::wstring& path, std::vector<std::uint8_t>& buffer) {
     ::SetFilePointer(file.get(), static_cast<LONG>(size.QuadPart / 2), nullptr, FILE_BEGIN);
     ::ReadFile(file.get(), buffer.data() + SplitHalf, static_cast<DWORD>(SplitHalf), &read,
                nullptr);
+  }
+  if (IsBinarySampleOfTree(path)) {
+    std::int32_t counts[256] = {};
+    CountBytes(buffer.data(), counts,
+               static_cast<std::int64_t>(split ? SplitSampleLength : length));
   }
 }
 
@@ -187,6 +199,26 @@ Phases Ours(const std::wstring& root, std::size_t extensions, std::wstring& titl
   return phases;
 }
 
+// The floor's parts of one try.
+struct FloorTry {
+  double emptyScan = -1.0, emptyWindow = -1.0;
+  FloorParts bare;
+
+  [[nodiscard]] double Floor() const {
+    return emptyScan < 0 ? -1.0 : emptyScan + bare.walk + bare.reads;
+  }
+  [[nodiscard]] double WindowFloor() const {
+    return emptyWindow < 0 ? -1.0 : emptyWindow + bare.walk + bare.reads;
+  }
+};
+
+// An empty folder for the program's empty scan, next to the tree.
+std::wstring EmptyFolderBeside(const std::wstring& root) {
+  const std::wstring folder = root + L".empty";
+  ::CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
 }  // namespace
 
 // Arguments: the tree's Windows path, the list of its samples (one relative path a line), and
@@ -197,45 +229,60 @@ int wmain(int argc, wchar_t** argv) {
     return 2;
   }
   const std::wstring root = argv[1];
+  const std::wstring empty = EmptyFolderBeside(root);
   const std::string list(argv[2], argv[2] + std::wcslen(argv[2]));
   const std::vector<std::wstring> samples = ReadSamples(root, list.c_str());
   std::size_t files = 0;
-  std::wstring title;
-  std::vector<double> oldProbes, reads;
+  std::wstring title, emptyTitle;
+  std::vector<double> oldProbes, reads, windowRatios;
   RoundSeries scan("scan");
   const bool measured = RunRounds(RoundsArgument(argc, argv, 3), [&](int round) {
     // The phases of the program's best try and the parts of the floor's best try.
     Phases phases;
-    double start = 0.0;
-    FloorParts bare;
+    FloorTry floor;
+    double windowFloor = 1e300;
     const RoundFigures figures = BestOf(TriesPerRound, [&] {
       const Phases tried = Ours(root, samples.size(), title);
-      const double triedStart = EmptyWindowStart();
-      const FloorParts triedBare = BareWork(root, samples, files);
-      const RoundFigures tries{
-          tried.result, triedStart < 0 ? -1.0 : triedStart + triedBare.walk + triedBare.reads};
-      if (phases.result < 0 || tries.ours < phases.result) {
+      FloorTry attempt;
+      attempt.emptyScan = Ours(empty, 0, emptyTitle).result;
+      attempt.emptyWindow = EmptyWindowStart();
+      attempt.bare = BareWork(root, samples, files);
+      if (phases.result < 0 || tried.result < phases.result) {
         phases = tried;
       }
-      if (start <= 0.0 || tries.floor < start + bare.walk + bare.reads) {
-        start = triedStart;
-        bare = triedBare;
+      if (floor.Floor() < 0 || attempt.Floor() < floor.Floor()) {
+        floor = attempt;
       }
-      return tries;
+      windowFloor =
+          std::min(windowFloor, attempt.WindowFloor() < 0 ? 1e300 : attempt.WindowFloor());
+      return RoundFigures{tried.result, attempt.Floor()};
     });
     oldProbes.push_back(OldProbes(samples));
-    reads.push_back(bare.reads);
+    reads.push_back(floor.bare.reads);
+    const double windowRatio = figures.ours / windowFloor;
+    if (round > 0) {
+      windowRatios.push_back(windowRatio);
+    }
     return scan.Add(
         round, figures,
         Detail("program: window shown %.3f s, walk ended by %.3f s, rows done %.3f s, sorted "
-               "%.3f s; floor: window program %.3f s, enumeration %.3f s, sample reads %.3f s",
-               phases.shown, phases.firstRow, phases.allRows, phases.result, start, bare.walk,
-               bare.reads));
+               "%.3f s; floor: the program on an empty folder %.3f s, enumeration %.3f s, sample "
+               "reads and counts %.3f s; with an empty window program's %.3f s instead, ratio "
+               "%.2f",
+               phases.shown, phases.firstRow, phases.allRows, phases.result, floor.emptyScan,
+               floor.bare.walk, floor.bare.reads, floor.emptyWindow, windowRatio));
   });
-  std::printf("%zu files, %zu samples; the program's title: %ls\n", files, samples.size(),
-              title.c_str());
+  std::printf("%zu files, %zu samples; the program's title: %ls (on the empty folder: %ls)\n",
+              files, samples.size(), title.c_str(), emptyTitle.c_str());
   std::printf("the samples' three separate probes: %.3f s, against their bare reads %.3f s\n",
               Median(oldProbes), Median(reads));
+  if (!windowRatios.empty()) {
+    std::printf(
+        "against an empty window program's start in place of the program's empty scan: "
+        "ratio %.2f (rounds %.2f to %.2f)\n",
+        Median(windowRatios), *std::min_element(windowRatios.begin(), windowRatios.end()),
+        *std::max_element(windowRatios.begin(), windowRatios.end()));
+  }
   scan.PrintResult();
   return measured ? 0 : 1;
 }
