@@ -79,7 +79,7 @@ std::size_t GatherRun(const FileCatalogue& catalogue, std::size_t first,
       break;
     }
     ++run.Catalogued;
-    if (UpperExtension(path) == extension) {
+    if (HasUpperExtension(path, extension)) {
       if (IsAnswerableFromFolder(path)) {
         run.Answerable.push_back(run.Listed.size());
       }

@@ -10,4 +10,8 @@ namespace tallyfold {
 // Empty when the name has no full stop, begins with one, or has a blank after its last one.
 [[nodiscard]] std::wstring UpperExtension(std::wstring_view path);
 
+// Whether UpperExtension(path) equals `upper`, without building it: a listing asks this of
+// every catalogued path.
+[[nodiscard]] bool HasUpperExtension(std::wstring_view path, std::wstring_view upper);
+
 }  // namespace tallyfold
