@@ -75,7 +75,7 @@ std::size_t GatherRun(const FileCatalogue& catalogue, std::size_t first,
   std::size_t next = first;
   for (; next < catalogue.size() && !stop.IsSet(); ++next) {
     const std::wstring_view path = catalogue[next];
-    if (FolderPartLength(path) != folder.size() || !path.starts_with(folder)) {
+    if (!IsInFolder(path, folder)) {
       break;
     }
     ++run.Catalogued;

@@ -1,5 +1,8 @@
 #include "catalogue/listing_plan.h"
 
+#include <cstdint>
+#include <cstring>
+
 #include "common/file_size.h"
 
 namespace tallyfold {
@@ -9,11 +12,37 @@ namespace {
 // DOS wildcards), or that the look-up reads as a separator or a stream name.
 constexpr std::wstring_view NonLiteralNameCharacters = L"*?<>\"/:";
 
+// Code units compared at once by IsInFolder.
+constexpr std::size_t ChunkUnits = sizeof(std::uint64_t) / sizeof(wchar_t);
+
+std::uint64_t ChunkAt(const wchar_t* units) noexcept {
+  std::uint64_t chunk;
+  std::memcpy(&chunk, units, sizeof chunk);
+  return chunk;
+}
+
+// Equal texts of `length` code units, compared from their ends: paths of neighbouring folders
+// differ near the end of their folder parts. The platform's own comparison goes one code unit
+// at a time, and a listing compares every catalogued path's folder part.
+bool EqualFromTheEnd(const wchar_t* a, const wchar_t* b, std::size_t length) noexcept {
+  for (; length >= ChunkUnits; length -= ChunkUnits) {
+    if (ChunkAt(a + length - ChunkUnits) != ChunkAt(b + length - ChunkUnits)) {
+      return false;
+    }
+  }
+  return std::wstring_view(a, length) == std::wstring_view(b, length);
+}
+
 }  // namespace
 
 std::size_t FolderPartLength(std::wstring_view path) noexcept {
   const std::size_t slash = path.rfind(L'\\');
   return slash == std::wstring_view::npos ? 0 : slash + 1;
+}
+
+bool IsInFolder(std::wstring_view path, std::wstring_view folder) noexcept {
+  return FolderPartLength(path) == folder.size() &&
+         EqualFromTheEnd(path.data(), folder.data(), folder.size());
 }
 
 bool IsAnswerableFromFolder(std::wstring_view path) noexcept {

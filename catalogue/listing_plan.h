@@ -23,6 +23,9 @@ inline constexpr std::size_t FolderEntryMargin = 64;
 // same folder part stand next to each other.
 [[nodiscard]] std::size_t FolderPartLength(std::wstring_view path) noexcept;
 
+// True when the path's folder part is exactly `folder` (a folder part, ending in a backslash).
+[[nodiscard]] bool IsInFolder(std::wstring_view path, std::wstring_view folder) noexcept;
+
 // True when the look-up of this path finds exactly the entry that an enumeration of its folder
 // lists under its name: a plain full path whose name holds no wildcard and nothing the path
 // rules rewrite (a trailing full stop or blank, a slash, a stream colon).

@@ -305,5 +305,22 @@ TEST(ListingPlan, AnswersOnlyPlainNamesFromTheirFolder) {
   EXPECT_EQ(FolderPartLength(L"b.log"), 0u);
 }
 
+TEST(ListingPlan, TellsAPathInAFolderFromOneInItsNeighbours) {
+  // Folder parts of every length around the compared chunks, and a difference in each place.
+  for (std::size_t length = 1; length <= 20; ++length) {
+    const std::wstring folder = std::wstring(length - 1, L'f') + L"\\";
+    EXPECT_TRUE(IsInFolder(folder + L"b.log", folder)) << length;
+    EXPECT_FALSE(IsInFolder(folder + L"sub\\b.log", folder)) << length;
+    EXPECT_FALSE(IsInFolder(folder, folder + L"x\\")) << length;
+    for (std::size_t at = 0; at + 1 < length; ++at) {
+      std::wstring other = folder;
+      other[at] = L'g';
+      EXPECT_FALSE(IsInFolder(other + L"b.log", folder)) << length << " differing at " << at;
+    }
+  }
+  EXPECT_TRUE(IsInFolder(L"b.log", L""));
+  EXPECT_FALSE(IsInFolder(L"a\\b.log", L""));
+}
+
 }  // namespace
 }  // namespace tallyfold
