@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <algorithm>
+
 namespace tallyfold {
 namespace {
 
@@ -41,7 +43,11 @@ wchar_t AsciiUpper(wchar_t c) {
 
 std::wstring UpperExtension(std::wstring_view path) {
   std::wstring upper(ExtensionPart(path));
-  if (!upper.empty()) {
+  // The walk asks this of every file, and nearly every extension is plain ASCII: the platform
+  // is asked only for the others.
+  if (std::ranges::all_of(upper, [](wchar_t c) { return c < FirstNonAscii; })) {
+    std::ranges::transform(upper, upper.begin(), AsciiUpper);
+  } else {
     ::CharUpperBuffW(upper.data(), static_cast<DWORD>(upper.size()));
   }
   return upper;
