@@ -118,7 +118,8 @@ void ShowSortArrow(HWND list, int column, SortDirection direction) {
 void ClearSortArrows(HWND fileList) {
   const HWND header = HeaderOf(fileList);
   for (int item = 0; item < ClearedFileListColumns; ++item) {
-    if (const std::optional<int> fmt = ReadFormat(header, item)) {
+    // A header item written draws again, arrow or not: only those with an arrow are written.
+    if (const std::optional<int> fmt = ReadFormat(header, item); fmt && (*fmt & ArrowFlags)) {
       WriteFormat(header, item, *fmt & ~ArrowFlags);
     }
   }
