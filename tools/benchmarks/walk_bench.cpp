@@ -15,6 +15,10 @@ namespace {
 using namespace tallyfold;
 using namespace tallyfold::bench;
 
+// A walk takes a few tenths of a second when the machine is quiet: a round is the best of this
+// many tries of each side in turn.
+constexpr int TriesPerRound = 3;
+
 // The same reading order as the walk (one enumeration open at a time), nothing kept.
 void Enumerate(const std::wstring& folder, std::size_t& files) {
   std::vector<std::wstring> subfolders;
@@ -77,9 +81,10 @@ int wmain(int argc, wchar_t** argv) {
   ExtensionTally tally;
   RoundSeries walk("walk");
   const bool measured = RunRounds(RoundsArgument(argc, argv, 2), [&](int round) {
-    RoundFigures figures;
-    figures.ours = TimeWalk(root, catalogue, tally, walked);
-    figures.floor = TimeFloor(root, enumerated);
+    const RoundFigures figures = BestOf(TriesPerRound, [&] {
+      const double ours = TimeWalk(root, catalogue, tally, walked);
+      return RoundFigures{ours, TimeFloor(root, enumerated)};
+    });
     // A first walk writes its paths into memory the process never touched before.
     FileCatalogue freshCatalogue;
     ExtensionTally freshTally;
