@@ -67,7 +67,7 @@ class FileCatalogue {
       const std::size_t block = start / BlockUnits;
       if (block == blocks_.size()) {
         // Not filled with zeros: only what a path is copied into is ever read.
-        blocks_.emplace_back(new wchar_t[BlockUnits]);
+        blocks_.push_back(std::make_unique_for_overwrite<wchar_t[]>(BlockUnits));
       }
       std::copy(path.begin(), path.end(), blocks_[block].get() + start % BlockUnits);
     }

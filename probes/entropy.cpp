@@ -26,8 +26,9 @@ void ReadEntropySample(const FileHandle& file, std::span<std::uint8_t> sample, s
 
 // The term p * Log2(p) of each count, p being the count over the block's length. The
 // logarithms cost more than counting a small sample, and byte values of a sample mostly share
-// their counts with others (those of 8 KiB of even bytes lie within a few dozen of each
-// other): each count's term is worked out once, by the same arithmetic, so the sum is the same.
+// their counts with others (the counts of 8 KiB of evenly spread bytes lie within a few dozen
+// of each other): each count's term is worked out once, by the same arithmetic, so the sum is
+// the same.
 class TermsOfCounts {
  public:
   explicit TermsOfCounts(std::size_t length) : length_(static_cast<double>(length)) {
