@@ -1,13 +1,13 @@
 // The whole program's scan of a big tree, from process start to the result title, beside its
 // floor measured in the same round: the program's own scan of an empty folder (its start-up,
 // window, controls, the shell's drive names and icons and a result title: what it costs
-// whatever it walks, which the start-up benchmark holds against an empty window program), the
-// bare enumeration of the tree, and one open, one bare read and the count of the bytes that
-// the probes of each sample look at. Each part of the program's work is thus held against the
-// least that part can cost, and the walk inside the program against the walk alone.
-// The floor with an empty window program's start in place of the program's empty scan is
-// printed beside; so are the probes as the scan once made them (three opens, two directory
-// look-ups).
+// whatever it walks; the start-up benchmark holds its start, up to the window, against an
+// empty window program), the bare enumeration of the tree, and one open, one bare read and the
+// count of the bytes that the probes of each sample look at. Each part of the program's work
+// is thus held against the least that part can cost, and the walk inside the program against
+// the walk alone. The floor with an empty window program's start in place of the program's
+// empty scan is printed beside; so are the probes as the scan once made them (three opens, two
+// directory look-ups).
 #include <windows.h>
 #include <commctrl.h>
 
