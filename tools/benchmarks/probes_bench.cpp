@@ -58,8 +58,8 @@ void ThreeProbes(const std::wstring& path) {
 void CountSampleBytes(const std::vector<std::uint8_t>& buffer, DWORD size, bool text) {
   if (!text) {
     std::int32_t counts[256] = {};
-    const bool split = size > tallyfold::HeadOnlyLimit;
-    tallyfold::CountBytes(buffer.data(), counts, split ? SplitSample : std::min(size, TextSample));
+    tallyfold::CountBytes(buffer.data(), counts,
+                          static_cast<std::int64_t>(tallyfold::EntropySampleLength(size)));
   }
 }
 

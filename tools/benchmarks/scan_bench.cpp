@@ -100,7 +100,7 @@ void BareRead(const std::wstring& path, std::vector<std::uint8_t>& buffer) {
   if (IsBinarySampleOfTree(path)) {
     std::int32_t counts[256] = {};
     CountBytes(buffer.data(), counts,
-               static_cast<std::int64_t>(split ? SplitSampleLength : length));
+               static_cast<std::int64_t>(EntropySampleLength(size.QuadPart)));
   }
 }
 
