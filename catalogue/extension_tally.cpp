@@ -11,13 +11,16 @@ constexpr std::uint32_t HashMultiplier = 65599;
 
 }  // namespace
 
-// The hash wraps around on purpose: only its remainder by the slot count matters.
-TALLYFOLD_WRAPS_ON_PURPOSE std::uint32_t TallySlot(std::wstring_view key) noexcept {
+TALLYFOLD_WRAPS_ON_PURPOSE std::uint32_t TallyHash(std::wstring_view key) noexcept {
   std::uint32_t hash = 0;
   for (const wchar_t unit : key) {
     hash = hash * HashMultiplier + static_cast<std::uint16_t>(unit);
   }
-  return hash % TallySlots;
+  return hash;
+}
+
+std::uint32_t TallySlot(std::wstring_view key) noexcept {
+  return TallyHash(key) % TallySlots;
 }
 
 void ExtensionTally::CountFile(std::wstring_view key, std::wstring_view path) {

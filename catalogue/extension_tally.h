@@ -17,7 +17,9 @@ struct TallyEntry {
   std::wstring SamplePath;
 };
 
-// The slot of a key: h = h * 65599 + u over the code units, wrapping at 2^32, modulo 512.
+// The hash of a key: h = h * 65599 + u over the code units, wrapping at 2^32.
+[[nodiscard]] std::uint32_t TallyHash(std::wstring_view key) noexcept;
+// The slot of a key: its hash modulo 512.
 [[nodiscard]] std::uint32_t TallySlot(std::wstring_view key) noexcept;
 
 // Files counted by upper-case extension. The iteration order is part of the contract (the

@@ -67,18 +67,17 @@ struct FolderRun {
   std::vector<std::size_t> Answerable;
 };
 
-// Gathers the run of entries from `first` on that share its folder; returns where it ends.
-std::size_t GatherRun(const FileCatalogue& catalogue, std::size_t first,
-                      std::wstring_view extension, FolderRun& run, const StopRequest& stop) {
-  const std::wstring_view folder = catalogue[first].substr(0, FolderPartLength(catalogue[first]));
+// Gathers the listed files of one folder run: those whose mark is the extension's, and which
+// have the extension.
+void GatherRun(const FileCatalogue& catalogue, CatalogueRun span, std::wstring_view extension,
+               std::uint32_t mark, FolderRun& run) {
   run = FolderRun{};
-  std::size_t next = first;
-  for (; next < catalogue.size() && !stop.IsSet(); ++next) {
-    const std::wstring_view path = catalogue[next];
-    if (!IsInFolder(path, folder)) {
-      break;
+  run.Catalogued = span.End - span.First;
+  for (std::size_t index = span.First; index < span.End; ++index) {
+    if (catalogue.MarkAt(index) != mark) {
+      continue;
     }
-    ++run.Catalogued;
+    const std::wstring_view path = catalogue[index];
     if (HasUpperExtension(path, extension)) {
       if (IsAnswerableFromFolder(path)) {
         run.Answerable.push_back(run.Listed.size());
@@ -86,7 +85,6 @@ std::size_t GatherRun(const FileCatalogue& catalogue, std::size_t first,
       run.Listed.push_back(path);
     }
   }
-  return next;
 }
 
 // The facts of the run's listed files: from one enumeration of the folder where that is
@@ -117,9 +115,10 @@ void ListExtensionFiles(std::wstring_view extension, const FileCatalogue& catalo
   view.SetRedraw(false);
   view.ClearRows();
   RowBatcher batcher(view);
+  const std::uint32_t mark = ExtensionMark(extension);
   FolderRun run;
-  for (std::size_t next = 0; next < catalogue.size() && !stop.IsSet();) {
-    next = GatherRun(catalogue, next, extension, run, stop);
+  for (std::size_t index = 0; index < catalogue.RunCount() && !stop.IsSet(); ++index) {
+    GatherRun(catalogue, catalogue.Run(index), extension, mark, run);
     if (run.Listed.empty()) {
       continue;
     }

@@ -50,7 +50,7 @@ bool TakeFile(std::wstring& path, std::size_t folderLength, const wchar_t* name,
   if (walk.Catalogue.size() > CatalogueCap) {
     return false;
   }
-  walk.Catalogue.push_back(path);
+  walk.Catalogue.push_back(path, extension);
   if (walk.Catalogue.size() % ProgressInterval == 0 && walk.Progress) {
     walk.Progress(extension);
   }

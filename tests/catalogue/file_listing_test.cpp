@@ -17,8 +17,8 @@ namespace tallyfold {
 namespace {
 
 using testing::ListRecorder;
-using testing::Rows;
 using testing::NoonUtc;
+using testing::Rows;
 using testing::TempTree;
 
 Rows ListInto(const FileCatalogue& catalogue, std::wstring_view extension) {
@@ -85,6 +85,31 @@ TEST(FileListing, ShowsFilesAsTheyAreNowNotAsTheWalkSawThem) {
       EXPECT_EQ(rows[row][2], expected[row][2]) << ::testing::PrintToString(rows[row][0]);
     }
   }
+}
+
+TEST(FileListing, ListsOnlyItsOwnExtensionWhereAnotherHasTheSameMark) {
+  // Two extensions whose marks are equal: 1 * 65599^2 - 126 * 65599 + 3969 is 2^32.
+  const std::wstring first = L"A\u00c80", second = L"BJ\u0fb1";
+  ASSERT_EQ(ExtensionMark(first), ExtensionMark(second));
+  TempTree tree;
+  tree.AddFile(L"one." + first, "1");
+  tree.AddFile(L"two." + second, "22");
+  tree.AddFile(L"sub\\three." + second, "333");
+  tree.AddFile(L"sub\\four." + first, "4444");
+  const FileCatalogue catalogue = Walk(tree.Root());
+  const auto names = [](const Rows& rows) {
+    std::vector<std::wstring> found;
+    for (const auto& row : rows) {
+      found.push_back(row[NameColumn] + L" " + row[1]);
+    }
+    return found;
+  };
+  EXPECT_EQ(names(ListInto(catalogue, first)),
+            (std::vector<std::wstring>{tree.Path(L"one." + first) + L" 1",
+                                       tree.Path(L"sub\\four." + first) + L" 4"}));
+  EXPECT_EQ(names(ListInto(catalogue, second)),
+            (std::vector<std::wstring>{tree.Path(L"two." + second) + L" 2",
+                                       tree.Path(L"sub\\three." + second) + L" 3"}));
 }
 
 TEST(FileListing, NoMatchOrNoSelectionLeavesTheListEmptyAndDrawing) {
