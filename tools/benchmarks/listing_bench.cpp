@@ -1,14 +1,16 @@
-// The whole program's listing of one extension, from the click on its row until the file list
-// holds the last row, beside its floors measured in the same run. A full catalogue of one
-// extension: against one enumeration of each folder that holds listed files (the floor), and
-// two look-ups per path (how the listing once worked). A sparse case, one listed file in each
-// folder of a hundred: against one look-up per listed path. Each floor inserts the same rows
-// into a list view that does not draw meanwhile.
+// The whole program's listing of one extension, from the click on its row until the listing's
+// thread has ended, with the last row in the file list, beside its floors measured in the same run.
+// A full catalogue of one extension: against one enumeration of each folder that holds listed files
+// (the floor), and two look-ups per path (how the listing once worked). A sparse case, one listed
+// file in each folder of a hundred: against one look-up per listed path. Each floor inserts the
+// same rows into a list view that does not draw meanwhile.
 #include <windows.h>
 #include <commctrl.h>
+#include <tlhelp32.h>
 
 #include <cstdio>
 #include <cwchar>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -30,9 +32,10 @@ constexpr std::wstring_view ListedEnding = L".log";
 // The first row of the extension list, below its header.
 constexpr int FirstRowX = 30, FirstRowY = 28;
 constexpr UINT AskMilliseconds = 5'000;
-// Each look from outside costs the program's main thread and the window server a round trip:
-// looking too often would slow down what is measured.
-constexpr DWORD ListingPollMilliseconds = 5;
+// How often the program's threads are looked at until its listing's thread shows up, a
+// millisecond or two after the click.
+constexpr DWORD ThreadPollMilliseconds = 1;
+constexpr int RowLookEvery = 100;
 // The two look-ups per path are timed once, on every this many paths: over all of them they
 // take half a minute or more.
 constexpr std::size_t OldFloorStride = 10;
@@ -183,8 +186,35 @@ LRESULT Ask(HWND control, UINT message) {
   return static_cast<LRESULT>(answer);
 }
 
-// One run of the program: seconds from the click on the extension's row until the file list
-// holds every row, or -1.
+// The threads of a process that are alive now.
+std::set<DWORD> ThreadsOf(DWORD process) {
+  std::set<DWORD> threads;
+  const FileHandle snapshot{::CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0)};
+  THREADENTRY32 entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = snapshot && ::Thread32First(snapshot.get(), &entry); more;
+       more = ::Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID == process) {
+      threads.insert(entry.th32ThreadID);
+    }
+  }
+  return threads;
+}
+
+// The program's first thread that is not among `before`, or none.
+KernelHandle NewThread(DWORD process, const std::set<DWORD>& before) {
+  for (const DWORD thread : ThreadsOf(process)) {
+    if (!before.contains(thread)) {
+      return KernelHandle{::OpenThread(SYNCHRONIZE, FALSE, thread)};
+    }
+  }
+  return KernelHandle{};
+}
+
+// One run of the program: seconds from the click on the extension's row until the listing's
+// thread has ended with every row in the file list, or -1. The end is waited for, not looked
+// for: a look from outside every few milliseconds would cost the program's main thread a round
+// trip each time and would see the end up to a look late.
 double Ours(const std::wstring& root, std::size_t rows) {
   RunningProgram program(BuiltProgram(L"tallyfold.exe"), ProgramWindowClass, root);
   if (!program.Started() || program.AwaitTitle(IsResultTitle) < 0) {
@@ -193,19 +223,28 @@ double Ours(const std::wstring& root, std::size_t rows) {
   HWND window = program.Window();
   HWND extensions = ::GetDlgItem(window, ExtensionListId);
   HWND files = ::GetDlgItem(window, FileListId);
+  const DWORD process = ::GetProcessId(program.Process());
+  const std::set<DWORD> before = ThreadsOf(process);
   const LPARAM firstRow = MAKELPARAM(FirstRowX, FirstRowY);
   const double start = Seconds();
   ::PostMessageW(extensions, WM_LBUTTONDOWN, MK_LBUTTON, firstRow);
   ::PostMessageW(extensions, WM_LBUTTONUP, 0, firstRow);
-  double took = -1.0;
-  while (Seconds() - start < TimeLimitSeconds) {
-    if (static_cast<std::size_t>(Ask(files, LVM_GETITEMCOUNT)) == rows) {
-      took = Seconds() - start;
+  KernelHandle listing;
+  for (int look = 1; !listing && Seconds() - start < TimeLimitSeconds; ++look) {
+    ::Sleep(ThreadPollMilliseconds);
+    listing = NewThread(process, before);
+    // A thread that came and went unseen leaves its rows.
+    if (look % RowLookEvery == 0 &&
+        static_cast<std::size_t>(Ask(files, LVM_GETITEMCOUNT)) == rows) {
       break;
     }
-    ::Sleep(ListingPollMilliseconds);
   }
-  return CheckExit(program.Close()) ? took : -1.0;
+  if (listing) {
+    ::WaitForSingleObject(listing.get(), static_cast<DWORD>(TimeLimitSeconds * 1000));
+  }
+  const double took = Seconds() - start;
+  const bool listed = static_cast<std::size_t>(Ask(files, LVM_GETITEMCOUNT)) == rows;
+  return CheckExit(program.Close()) && listed ? took : -1.0;
 }
 
 }  // namespace
