@@ -3,6 +3,8 @@
 #include <commctrl.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <string>
 
 #include "common/list_view.h"
@@ -40,6 +42,37 @@ constexpr ColumnLayout ExtensionColumns[] = {
     {L"Extension", 100}, {L"File count", 65}, {L"Type", 55}, {L"Entropy", 55}};
 constexpr ColumnLayout FileColumns[] = {{L"Name", 440}, {L"Size", 90}, {L"Modified", 90}};
 
+constexpr DWORD WritablePages =
+    PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
+
+// True when `size` bytes from `address` lie in writable memory of this process.
+bool IsWritableRecord(LPARAM address, std::size_t size) {
+  MEMORY_BASIC_INFORMATION region;
+  const auto* start = reinterpret_cast<const std::byte*>(address);
+  if (address == 0 || ::VirtualQuery(start, &region, sizeof region) != sizeof region) {
+    return false;
+  }
+  const auto* end = static_cast<const std::byte*>(region.BaseAddress) + region.RegionSize;
+  return region.State == MEM_COMMIT && (region.Protect & WritablePages) &&
+         !(region.Protect & PAGE_GUARD) && size <= static_cast<std::size_t>(end - start);
+}
+
+// A notification's lParam points to its sender's record, which the window reads and, to draw
+// the rows' colours, writes. This window's controls send their records from this process, but
+// any program can send or post the message with any value: the platform does not copy what it
+// points to. The records read are at most a list view's.
+bool IsNotificationRecord(LPARAM lParam) {
+  if (!IsWritableRecord(lParam, sizeof(NMHDR))) {
+    return false;
+  }
+  const UINT code = reinterpret_cast<const NMHDR*>(lParam)->code;
+  const bool listRecord = code == static_cast<UINT>(NM_CUSTOMDRAW) ||
+                          code == static_cast<UINT>(LVN_ITEMCHANGED) ||
+                          code == static_cast<UINT>(LVN_COLUMNCLICK);
+  return !listRecord ||
+         IsWritableRecord(lParam, std::max(sizeof(NMLVCUSTOMDRAW), sizeof(NMLISTVIEW)));
+}
+
 HMENU AsMenu(int id) {
   return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
 }
@@ -52,6 +85,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
   auto* state = reinterpret_cast<ProgramState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!state) {
     return ::DefWindowProcW(window, message, wParam, lParam);
+  }
+  if (message == WM_NOTIFY && !IsNotificationRecord(lParam)) {
+    return 0;
   }
   if (state->Hook) {
     if (const std::optional<LRESULT> result = state->Hook(window, message, wParam, lParam)) {

@@ -49,13 +49,19 @@ RunningProgram StartProgram(const std::wstring& root) {
   return RunningProgram(testing::BuiltProgram(L"tallyfold.exe"), testing::ProgramWindowClass, root);
 }
 
-// Sends and posts messages of the private ranges with odd and random parameters, as a stray
-// broadcast or a careless tool does.
+// Sends and posts messages of the private ranges, and notifications as if from the two lists,
+// with odd and random parameters, as a stray broadcast or a careless tool does. A
+// notification's parameter points into the sender's memory, if anywhere.
 void Flood(HWND window, std::mt19937& random) {
   const LPARAM odd[] = {0, 1, -1, 0x10000, static_cast<LPARAM>(0xDEADBEEF)};
+  const WPARAM listIds[] = {ExtensionListId, FileListId};
   for (int sent = 0; sent < MessagesPerFlood; ++sent) {
-    const UINT message = FloodRanges[random() % 2] + random() % RangeLength;
-    const WPARAM wParam = random() % 2 ? static_cast<WPARAM>(odd[random() % 5]) : random();
+    const bool notification = random() % 3 == 0;
+    const UINT message =
+        notification ? WM_NOTIFY : FloodRanges[random() % 2] + random() % RangeLength;
+    const WPARAM wParam = notification   ? listIds[random() % 2]
+                          : random() % 2 ? static_cast<WPARAM>(odd[random() % 5])
+                                         : random();
     const LPARAM lParam =
         random() % 2 ? odd[random() % 5] : static_cast<LPARAM>(random()) << 32 | random();
     if (random() % 2) {
@@ -84,7 +90,7 @@ long ExitCodeOnceEnded(const RunningProgram& program) {
   return static_cast<long>(code);
 }
 
-TEST(OutsideMessages, StrayPrivateMessagesChangeNothingDuringAScanOrWhileIdle) {
+TEST(OutsideMessages, StrayPrivateMessagesAndNotificationsChangeNothingDuringAScanOrWhileIdle) {
   TempTree tree;
   MakeTree(tree);
   RunningProgram program = StartProgram(tree.Root());
