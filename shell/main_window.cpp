@@ -78,11 +78,17 @@ HMENU AsMenu(int id) {
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* state = reinterpret_cast<ProgramState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (message == WM_NCCREATE) {
+    // Only the window's creation names its state; the same message from another program later
+    // would replace it with whatever that program likes.
+    if (state) {
+      return TRUE;
+    }
     const auto* create = reinterpret_cast<const CREATESTRUCTW*>(lParam);
     ::SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    state = static_cast<ProgramState*>(create->lpCreateParams);
   }
-  auto* state = reinterpret_cast<ProgramState*>(::GetWindowLongPtrW(window, GWLP_USERDATA));
   if (!state) {
     return ::DefWindowProcW(window, message, wParam, lParam);
   }

@@ -90,7 +90,7 @@ long ExitCodeOnceEnded(const RunningProgram& program) {
   return static_cast<long>(code);
 }
 
-TEST(OutsideMessages, StrayPrivateMessagesAndNotificationsChangeNothingDuringAScanOrWhileIdle) {
+TEST(OutsideMessages, StrayMessagesChangeNothingDuringAScanOrWhileIdle) {
   TempTree tree;
   MakeTree(tree);
   RunningProgram program = StartProgram(tree.Root());
@@ -104,6 +104,15 @@ TEST(OutsideMessages, StrayPrivateMessagesAndNotificationsChangeNothingDuringASc
   ASSERT_GE(program.AwaitTitle(IsResultTitle), 0.0);
   Flood(program.Window(), random);
   ASSERT_FALSE(program.HasEnded()) << "the flood while idle ended the program";
+  // A creation message names the state of a window that is being made; this one comes late,
+  // from another program, with a value that means nothing to the program.
+  CREATESTRUCTW creation{};
+  creation.lpCreateParams = reinterpret_cast<void*>(static_cast<std::uintptr_t>(0xDEADBEEF));
+  creation.lpszName = L"stray";
+  creation.lpszClass = L"stray";
+  DWORD_PTR created = 0;
+  ::SendMessageTimeoutW(program.Window(), WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&creation),
+                        SMTO_ABORTIFHUNG, HangMilliseconds, &created);
   ASSERT_TRUE(Answers(program.Window()));
 
   EXPECT_EQ(testing::WindowText(program.Window()), L"Tallyfold [2 extensions]");
