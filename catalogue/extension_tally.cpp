@@ -11,6 +11,7 @@ constexpr std::uint32_t HashMultiplier = 65599;
 
 }  // namespace
 
+// The hash wraps around on purpose, as the slots' rule has it.
 TALLYFOLD_WRAPS_ON_PURPOSE std::uint32_t TallyHash(std::wstring_view key) noexcept {
   std::uint32_t hash = 0;
   for (const wchar_t unit : key) {

@@ -29,8 +29,8 @@ void FileCatalogue::push_back(std::wstring_view path, std::wstring_view upperExt
     }
     std::copy(path.begin(), path.end(), blocks_[block].get() + start % BlockUnits);
   }
-  // Should the entry not fit in after its run's start did, the start marks an empty run: the
-  // runs still tell the folders apart.
+  // Should the entry then fail to go in, the start it leaves behind begins an empty run, which
+  // a listing passes over.
   if (empty() || !IsInFolder(path, back().substr(0, FolderPartLength(back())))) {
     runStarts_.push_back(size());
   }
