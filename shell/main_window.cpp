@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "common/list_view.h"
@@ -45,16 +46,19 @@ constexpr ColumnLayout FileColumns[] = {{L"Name", 440}, {L"Size", 90}, {L"Modifi
 constexpr DWORD WritablePages =
     PAGE_READWRITE | PAGE_WRITECOPY | PAGE_EXECUTE_READWRITE | PAGE_EXECUTE_WRITECOPY;
 
-// True when `size` bytes from `address` lie in writable memory of this process.
+// True when `size` bytes from `address` lie in writable memory of this process. The address is
+// only a number until then: it is compared, never used to form a pointer.
 bool IsWritableRecord(LPARAM address, std::size_t size) {
   MEMORY_BASIC_INFORMATION region;
-  const auto* start = reinterpret_cast<const std::byte*>(address);
-  if (address == 0 || ::VirtualQuery(start, &region, sizeof region) != sizeof region) {
+  if (address == 0 || ::VirtualQuery(reinterpret_cast<const void*>(address), &region,
+                                     sizeof region) != sizeof region) {
     return false;
   }
-  const auto* end = static_cast<const std::byte*>(region.BaseAddress) + region.RegionSize;
+  const auto start = static_cast<std::uintptr_t>(address);
+  const std::uintptr_t end =
+      reinterpret_cast<std::uintptr_t>(region.BaseAddress) + region.RegionSize;
   return region.State == MEM_COMMIT && (region.Protect & WritablePages) &&
-         !(region.Protect & PAGE_GUARD) && size <= static_cast<std::size_t>(end - start);
+         !(region.Protect & PAGE_GUARD) && start < end && size <= end - start;
 }
 
 // A notification's lParam points to its sender's record, which the window reads and, to draw
