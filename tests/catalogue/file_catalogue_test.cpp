@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include "common/upper_extension.h"
-
 #include <new>
 #include <string>
 #include <vector>
+
+#include "common/upper_extension.h"
 
 namespace tallyfold {
 namespace {
