@@ -29,12 +29,15 @@ void FileCatalogue::push_back(std::wstring_view path, std::wstring_view upperExt
     }
     std::copy(path.begin(), path.end(), blocks_[block].get() + start % BlockUnits);
   }
+  const std::size_t folder = FolderPartLength(path);
   // Should the entry then fail to go in, the start it leaves behind begins an empty run, which
   // a listing passes over.
-  if (empty() || !IsInFolder(path, back().substr(0, FolderPartLength(back())))) {
+  if (empty() || folder != lastFolder_ ||
+      !EqualFolderParts(path.substr(0, folder), back().substr(0, folder))) {
     runStarts_.push_back(size());
   }
   entries_.push_back(Entry{start + path.size(), ExtensionMark(upperExtension)});
+  lastFolder_ = folder;
 }
 
 std::size_t FileCatalogue::StartFor(std::size_t length) const {

@@ -115,6 +115,8 @@ class FileCatalogue {
   std::vector<std::unique_ptr<wchar_t[]>> blocks_;
   std::vector<Entry> entries_;
   std::vector<std::size_t> runStarts_;
+  // The length of the last path's folder part.
+  std::size_t lastFolder_ = 0;
 };
 
 }  // namespace tallyfold

@@ -21,19 +21,23 @@ std::uint64_t ChunkAt(const wchar_t* units) noexcept {
   return chunk;
 }
 
-// Equal texts of `length` code units, compared from their ends: paths of neighbouring folders
-// differ near the end of their folder parts. The platform's own comparison goes one code unit
-// at a time, and a listing compares every catalogued path's folder part.
-bool EqualFromTheEnd(const wchar_t* a, const wchar_t* b, std::size_t length) noexcept {
+}  // namespace
+
+// Compared from their ends: paths of neighbouring folders differ near the end of their folder
+// parts. The platform's own comparison goes one code unit at a time, and every catalogued path's
+// folder part is compared.
+bool EqualFolderParts(std::wstring_view a, std::wstring_view b) noexcept {
+  if (a.size() != b.size()) {
+    return false;
+  }
+  std::size_t length = a.size();
   for (; length >= ChunkUnits; length -= ChunkUnits) {
-    if (ChunkAt(a + length - ChunkUnits) != ChunkAt(b + length - ChunkUnits)) {
+    if (ChunkAt(a.data() + length - ChunkUnits) != ChunkAt(b.data() + length - ChunkUnits)) {
       return false;
     }
   }
-  return std::wstring_view(a, length) == std::wstring_view(b, length);
+  return a.substr(0, length) == b.substr(0, length);
 }
-
-}  // namespace
 
 std::size_t FolderPartLength(std::wstring_view path) noexcept {
   const std::size_t slash = path.rfind(L'\\');
@@ -42,7 +46,7 @@ std::size_t FolderPartLength(std::wstring_view path) noexcept {
 
 bool IsInFolder(std::wstring_view path, std::wstring_view folder) noexcept {
   return FolderPartLength(path) == folder.size() &&
-         EqualFromTheEnd(path.data(), folder.data(), folder.size());
+         EqualFolderParts(path.substr(0, folder.size()), folder);
 }
 
 bool IsAnswerableFromFolder(std::wstring_view path) noexcept {

@@ -23,6 +23,9 @@ inline constexpr std::size_t FolderEntryMargin = 64;
 // same folder part stand next to each other.
 [[nodiscard]] std::size_t FolderPartLength(std::wstring_view path) noexcept;
 
+// True when two folder parts (or any two texts) are equal.
+[[nodiscard]] bool EqualFolderParts(std::wstring_view a, std::wstring_view b) noexcept;
+
 // True when the path's folder part is exactly `folder` (a folder part, ending in a backslash).
 [[nodiscard]] bool IsInFolder(std::wstring_view path, std::wstring_view folder) noexcept;
 
