@@ -12,6 +12,7 @@
 #include "shell/folder_box.h"
 #include "shell/program_identity.h"
 #include "shell/resources.h"
+#include "shell/system_files.h"
 #include "shell/window_events.h"
 
 namespace tallyfold {
@@ -162,7 +163,11 @@ void AddColumnsAfterFirst(HWND list, const ColumnLayout (&columns)[N]) {
 }
 
 HICON LoadExtensionIcon() {
-  HICON icon = ::ExtractIconW(nullptr, L"imageres.dll", ExtensionIconIndex);
+  const std::wstring library = SystemFilePath(L"imageres.dll");
+  if (library.empty()) {
+    return nullptr;
+  }
+  HICON icon = ::ExtractIconW(nullptr, library.c_str(), ExtensionIconIndex);
   // ExtractIconW answers 1 for a file that holds no icons at all.
   return reinterpret_cast<UINT_PTR>(icon) > 1 ? icon : nullptr;
 }

@@ -4,19 +4,22 @@
 #include <shellapi.h>
 
 #include "common/handles.h"
+#include "shell/system_files.h"
 
 namespace tallyfold {
 namespace {
 
-bool StartNotepad(const std::wstring& path) {
+// Notepad is the system folder's: a bare "notepad" would be searched for in this program's folder
+// and the current folder first, so a notepad.exe placed there would run in its place.
+bool StartNotepad(const std::wstring& notepad, const std::wstring& path) {
   std::wstring commandLine = NotepadCommandLine(path);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, NORMAL_PRIORITY_CLASS,
-                        nullptr, nullptr, &startup, &started)) {
+  if (!::CreateProcessW(notepad.c_str(), commandLine.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &started)) {
     return false;
   }
   KernelHandle process{started.hProcess};
@@ -24,11 +27,11 @@ bool StartNotepad(const std::wstring& path) {
   return true;
 }
 
-void AskShellForNotepad(const std::wstring& path) {
+void AskShellForNotepad(const std::wstring& notepad, const std::wstring& path) {
   SHELLEXECUTEINFOW execute{};
   execute.cbSize = sizeof execute;
   execute.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
-  execute.lpFile = L"notepad";
+  execute.lpFile = notepad.c_str();
   execute.lpParameters = path.c_str();
   execute.nShow = SW_SHOWNORMAL;
   if (::ShellExecuteExW(&execute)) {
@@ -48,8 +51,12 @@ std::wstring NotepadCommandLine(std::wstring_view path) {
 }
 
 void OpenInNotepad(const std::wstring& path) {
-  if (!StartNotepad(path)) {
-    AskShellForNotepad(path);
+  const std::wstring notepad = SystemFilePath(L"notepad.exe");
+  if (notepad.empty()) {
+    return;
+  }
+  if (!StartNotepad(notepad, path)) {
+    AskShellForNotepad(notepad, path);
   }
 }
 

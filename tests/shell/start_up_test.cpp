@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/program_version.h"
@@ -62,6 +63,24 @@ TEST(ProgramResources, HoldTheIconManifestAndVersion) {
   EXPECT_NE(manifest.find("Microsoft.Windows.Common-Controls"), std::string::npos);
   EXPECT_NE(manifest.find("version=\"6.0.0.0\""), std::string::npos);
   EXPECT_EQ(manifest.find("dpiAware"), std::string::npos);
+  // Runs with its starter's rights and never asks for elevation.
+  const std::size_t level = manifest.find("<requestedExecutionLevel ");
+  ASSERT_NE(level, std::string::npos);
+  const std::string levelElement = manifest.substr(level, manifest.find("/>", level) - level);
+  EXPECT_NE(levelElement.find("level=\"asInvoker\""), std::string::npos) << levelElement;
+  EXPECT_NE(levelElement.find("uiAccess=\"false\""), std::string::npos) << levelElement;
+  // Windows 7, 8, 8.1, and 10 and 11, by the identifiers Windows gives them.
+  std::vector<std::string> systems;
+  constexpr std::string_view IdStart = "<supportedOS Id=\"";
+  for (std::size_t at = manifest.find(IdStart); at != std::string::npos;
+       at = manifest.find(IdStart, at + 1)) {
+    const std::size_t id = at + IdStart.size();
+    systems.push_back(manifest.substr(id, manifest.find('"', id) - id));
+  }
+  EXPECT_EQ(systems, (std::vector<std::string>{"{35138b9a-5d96-4fbd-8e2d-a2440225f93a}",
+                                               "{4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38}",
+                                               "{1f676c76-80e1-4239-95bb-83d0f6d0da78}",
+                                               "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}"}));
   // Every build, whatever its processor, starts with the same manifest.
   for (std::size_t at = manifest.find("processorArchitecture="); at != std::string::npos;
        at = manifest.find("processorArchitecture=", at + 1)) {

@@ -27,18 +27,18 @@ inline bool IsResultTitle(const std::wstring& title) {
 }
 
 // A program started as its own process and watched from outside as a user would, through its
-// window.
+// window; in the folder given as its current folder, or in this process's.
 class RunningProgram {
  public:
   RunningProgram(const std::wstring& program, const wchar_t* windowClass,
-                 const std::wstring& argument)
+                 const std::wstring& argument, const std::wstring& folder = {})
       : windowClass_(windowClass) {
     std::wstring commandLine = L"\"" + program + L"\"";
     if (!argument.empty()) {
       commandLine += L" \"" + argument + L"\"";
     }
     start_ = Seconds();
-    process_ = StartProcess(commandLine, {}, {}, 0, &id_);
+    process_ = StartProcess(commandLine, {}, folder, 0, &id_);
   }
 
   ~RunningProgram() {
