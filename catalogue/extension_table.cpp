@@ -50,7 +50,7 @@ class RowGatherer {
 ExtensionRow FinishedRow(std::wstring_view extension, const TallyEntry& entry) {
   // The sample is probed before its row goes in, so the row goes in whole: one change of the
   // list instead of up to five.
-  const SampleFindings findings = ProbeSample(entry.SamplePath);
+  const SampleFindings findings = ProbeSample(entry.SamplePath, entry.SampleAttributes);
   const bool executable = findings.Binary && findings.LeadingWord == ExecutableSignature;
   ExtensionRow row;
   row.Cells = extension;

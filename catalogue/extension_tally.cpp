@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/cloud_files.h"
 #include "common/wraps_on_purpose.h"
 
 namespace tallyfold {
@@ -24,7 +25,7 @@ std::uint32_t TallySlot(std::wstring_view key) noexcept {
   return TallyHash(key) % TallySlots;
 }
 
-void ExtensionTally::CountFile(std::wstring_view key, std::wstring_view path) {
+void ExtensionTally::CountFile(std::wstring_view key, std::wstring_view path, DWORD attributes) {
   Chain& chain = slots_[TallySlot(key)];
   auto found =
       std::find_if(chain.begin(), chain.end(), [key](const Node& node) { return node.Key == key; });
@@ -33,8 +34,14 @@ void ExtensionTally::CountFile(std::wstring_view key, std::wstring_view path) {
     ++size_;
     found = chain.begin();
   }
-  ++found->Entry.Count;
-  found->Entry.SamplePath.assign(path);
+  TallyEntry& entry = found->Entry;
+  ++entry.Count;
+  // Probing a cloud-only sample would download it; one that can be read is kept instead.
+  if (IsCloudOnly(attributes) && entry.Count > 1 && !IsCloudOnly(entry.SampleAttributes)) {
+    return;
+  }
+  entry.SamplePath.assign(path);
+  entry.SampleAttributes = attributes;
 }
 
 const TallyEntry* ExtensionTally::Find(std::wstring_view key) const noexcept {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <windows.h>
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -13,8 +15,11 @@ inline constexpr std::size_t TallySlots = 512;
 
 struct TallyEntry {
   std::int32_t Count = 0;
-  // The last file counted under the key: the extension's sample for the probes.
+  // The extension's sample for the probes: the last file counted under the key that can be read
+  // without a download, or the last one counted while every one so far was cloud-only.
   std::wstring SamplePath;
+  // The sample's attributes from its directory entry.
+  DWORD SampleAttributes = 0;
 };
 
 // The hash of a key: h = h * 65599 + u over the code units, wrapping at 2^32.
@@ -27,8 +32,10 @@ struct TallyEntry {
 // recently added key first.
 class ExtensionTally {
  public:
-  // Counts one file under the key and makes it the key's sample, adding the key if new.
-  void CountFile(std::wstring_view key, std::wstring_view path);
+  // Counts one file, with the attributes of its directory entry, under the key and makes it the
+  // key's sample, adding the key if new; a cloud-only file does not replace a sample that can be
+  // read without a download.
+  void CountFile(std::wstring_view key, std::wstring_view path, DWORD attributes);
   [[nodiscard]] const TallyEntry* Find(std::wstring_view key) const noexcept;
   // The number of keys.
   [[nodiscard]] std::size_t Size() const noexcept { return size_; }

@@ -40,12 +40,13 @@ bool IsExcludedName(std::wstring_view name) {
 
 // Tallies and catalogues one file; false when the catalogue was already full, which ends the
 // folder's visit. The path buffer is reused for every file of the folder.
-bool TakeFile(std::wstring& path, std::size_t folderLength, const wchar_t* name, const Walk& walk) {
+bool TakeFile(std::wstring& path, std::size_t folderLength, const WIN32_FIND_DATAW& entry,
+              const Walk& walk) {
   path.resize(folderLength);
-  path.append(name);
+  path.append(entry.cFileName);
   const std::wstring extension = UpperExtension(path);
   if (!extension.empty() && extension.size() <= LongestTalliedExtension) {
-    walk.Tally.CountFile(extension, path);
+    walk.Tally.CountFile(extension, path, entry.dwFileAttributes);
   }
   if (walk.Catalogue.size() > CatalogueCap) {
     return false;
@@ -85,7 +86,7 @@ bool ReadFolder(const std::wstring& folder, const Walk& walk,
     }
     if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       TakeFolder(folder, entry.cFileName, subfolders);
-    } else if (!TakeFile(path, folder.size(), entry.cFileName, walk)) {
+    } else if (!TakeFile(path, folder.size(), entry, walk)) {
       return false;
     }
   } while (::FindNextFileW(search.get(), &entry));

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <span>
 
+#include "common/cloud_files.h"
 #include "common/file_size.h"
 #include "probes/binary_test.h"
 #include "probes/entropy.h"
@@ -52,11 +53,11 @@ std::int32_t LeadingWordOf(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-SampleFindings ProbeSample(std::wstring_view path) noexcept {
+SampleFindings ProbeSample(std::wstring_view path, DWORD attributes) noexcept {
   if (VerdictOfExtension(path) == ExtensionVerdict::Text) {
     return {};
   }
-  const FileHandle file = OpenSampleFile(path);
+  const FileHandle file = IsCloudOnly(attributes) ? FileHandle{} : OpenSampleFile(path);
   if (!file) {
     // Every probe of a sample that does not open reads zeros: binary, no signature.
     return SampleFindings{true, WithFixedFigure(path, 0.0), 0};

@@ -20,8 +20,10 @@ struct SampleFindings {
 // The answers that IsBinaryFile, FileEntropy and ReadLeadingWord give one after the other, from
 // one open of the sample and one size look-up: the same sample lengths and layouts, the same
 // zero-filled buffer and the same exclusive open, so that a sample held open elsewhere reads
-// as binary with no entropy (or its fixed figure) and no signature.
-[[nodiscard]] SampleFindings ProbeSample(std::wstring_view path) noexcept;
+// as binary with no entropy (or its fixed figure) and no signature. A sample whose attributes (its
+// directory entry's) say that it is cloud-only is never opened, since that would download it: it
+// answers as a sample that does not open.
+[[nodiscard]] SampleFindings ProbeSample(std::wstring_view path, DWORD attributes) noexcept;
 
 // The same answers from a sample already open, laid out by the size given, which the file may
 // no longer have: it can shrink or grow between the size look-up and the reads.

@@ -90,6 +90,36 @@ TEST(ExtensionTable, SampleThatCannotBeOpenedShowsBinWithoutColour) {
   EXPECT_TRUE(view.colours.empty());
 }
 
+// A cloud-only sample is not read: its row shows what a sample that does not open shows, however
+// readable the file is here.
+TEST(ExtensionTable, CloudOnlySampleShowsBinWithoutColourAndIsNotRead) {
+  TempTree tree;
+  tree.AddFile(L"note.xyz", "plain text");
+  tree.AddFile(L"tool.exe", std::string("MZ\x90\x00\x03", 5));
+  tree.AddFile(L"tool.dll", std::string("MZ\x90\x00\x03", 5));
+  constexpr DWORD RecallOnDataAccess = 0x00400000;
+  const struct {
+    const wchar_t* file;
+    std::vector<std::wstring> local, cloudOnly;
+  } cases[] = {
+      {L"note.xyz", {L"XYZ", L"1", L"TEXT", L""}, {L"XYZ", L"1", L"BIN", L"0.000"}},
+      {L"tool.exe", {L"EXE", L"1", L"PE", L"6.912"}, {L"EXE", L"1", L"BIN", L"6.912"}},
+      // Five different bytes once each: log2(5) = 2.32193 bits.
+      {L"tool.dll", {L"DLL", L"1", L"PE", L"2.322"}, {L"DLL", L"1", L"BIN", L"0.000"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.file)));
+    const std::wstring extension = c.local[0];
+    TallyEntry entry{1, tree.Path(c.file), FILE_ATTRIBUTE_ARCHIVE};
+    ExtensionRow row = FinishedRow(extension, entry);
+    EXPECT_EQ(testing::CellsOf(row.Cells, TableRecorder::Columns), c.local);
+    entry.SampleAttributes |= RecallOnDataAccess;
+    row = FinishedRow(extension, entry);
+    EXPECT_EQ(testing::CellsOf(row.Cells, TableRecorder::Columns), c.cloudOnly);
+    EXPECT_FALSE(row.BackColour.has_value());
+  }
+}
+
 TEST(ExtensionTable, RootWithoutFilesGivesNoRowsAndZeroExtensions) {
   TempTree tree;
   tree.AddFolder(L"empty\\inside");

@@ -69,6 +69,24 @@ TEST(WalkFolder, ReadsATypedRootAsThePathRulesDo) {
   }
 }
 
+// The sample's attributes are its directory entry's, as the walk found them: the platform here
+// reports the hidden and system bits of a real file.
+TEST(WalkFolder, GivesTheSampleTheAttributesOfItsDirectoryEntry) {
+  const TempTree tree;
+  tree.AddFile(L"plain.dat");
+  tree.AddFile(L"hidden.log");
+  ASSERT_TRUE(::SetFileAttributesW(tree.Path(L"hidden.log").c_str(),
+                                   FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  const auto walked = WalkAndRecord(tree.Root());
+  const TallyEntry* hidden = walked.Tally.Find(L"LOG");
+  const TallyEntry* plain = walked.Tally.Find(L"DAT");
+  ASSERT_TRUE(hidden != nullptr && plain != nullptr);
+  constexpr DWORD HiddenAndSystem = 0x2 | 0x4;
+  EXPECT_EQ(hidden->SampleAttributes & HiddenAndSystem, HiddenAndSystem);
+  EXPECT_EQ(plain->SampleAttributes & HiddenAndSystem, 0u);
+  EXPECT_NE(plain->SampleAttributes, 0u);
+}
+
 TEST(WalkFolder, TalliesUnderTheUpperCaseExtensionWithTheLastFileAsSample) {
   const TempTree tree;
   for (const wchar_t* file : {L"a.TXT", L"b.txt", L"d.Txt", L"photo.JPEG", L"x.tar.gz"}) {

@@ -23,6 +23,9 @@ using testing::ByteRun;
 using testing::Runs;
 using testing::TempTree;
 
+// A file on the disk, as the walk finds most.
+constexpr DWORD LocalFile = FILE_ATTRIBUTE_ARCHIVE;
+
 // The three probes as the scan once made them: the text test, then for a binary sample the
 // entropy and the leading word.
 SampleFindings ThreeProbes(const std::wstring& path) {
@@ -72,13 +75,14 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveOnEverySampleLayout) {
     tree.AddFile(sample.name, sample.bytes);
     const std::wstring path = tree.Path(sample.name);
     const SampleFindings expected = ThreeProbes(path);
-    EXPECT_EQ(ProbeSample(path), expected) << ::testing::PrintToString(std::wstring(sample.name));
+    EXPECT_EQ(ProbeSample(path, LocalFile), expected)
+        << ::testing::PrintToString(std::wstring(sample.name));
   }
   // The cases above do reach every answer.
-  EXPECT_EQ(ProbeSample(tree.Path(L"text.dat")), SampleFindings{});
-  EXPECT_EQ(ProbeSample(tree.Path(L"program.EXE")),
+  EXPECT_EQ(ProbeSample(tree.Path(L"text.dat"), LocalFile), SampleFindings{});
+  EXPECT_EQ(ProbeSample(tree.Path(L"program.EXE"), LocalFile),
             (SampleFindings{true, ExecutableEntropy, ExecutableSignature}));
-  EXPECT_TRUE(ProbeSample(tree.Path(L"binary8192.dat")).Binary);
+  EXPECT_TRUE(ProbeSample(tree.Path(L"binary8192.dat"), LocalFile).Binary);
 }
 
 TEST(ProbeSample, GivesWhatTheThreeProbesGiveBeyondFourGigabytes) {
@@ -88,8 +92,8 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveBeyondFourGigabytes) {
   testing::WriteAt(tree.Path(L"huge.dat"), 0, "MZ\x01");
   testing::WriteAt(tree.Path(L"huge.dat"), Huge / 2, std::string(1000, '\x9C'));
   const std::wstring path = tree.Path(L"huge.dat");
-  EXPECT_EQ(ProbeSample(path), ThreeProbes(path));
-  EXPECT_EQ(ProbeSample(path).LeadingWord, ExecutableSignature);
+  EXPECT_EQ(ProbeSample(path, LocalFile), ThreeProbes(path));
+  EXPECT_EQ(ProbeSample(path, LocalFile).LeadingWord, ExecutableSignature);
 }
 
 TEST(ProbeSample, GivesWhatTheThreeProbesGiveForSamplesThatCannotBeRead) {
@@ -110,18 +114,19 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveForSamplesThatCannotBeRead) {
   for (const wchar_t* name :
        {L"held.dat", L"held.exe", L"held.txt", L"gone.wav", L"folder.dat", L"wild?.dat"}) {
     const std::wstring path = tree.Path(name);
-    EXPECT_EQ(ProbeSample(path), ThreeProbes(path)) << ::testing::PrintToString(path);
+    EXPECT_EQ(ProbeSample(path, LocalFile), ThreeProbes(path)) << ::testing::PrintToString(path);
   }
   const std::wstring longPath = tree.Path(deep + L"\\long.dat");
   ASSERT_GT(longPath.size(), SizePathLimit);
-  EXPECT_EQ(ProbeSample(longPath), ThreeProbes(longPath));
+  EXPECT_EQ(ProbeSample(longPath, LocalFile), ThreeProbes(longPath));
   // The look-up's first 260 code units name a file of its own, the whole path nothing.
   tree.AddFile(L"short.dat", "plain text");
   std::wstring padded = tree.Path(L"short.dat");
   padded += std::wstring(SizePathLimit - padded.size(), L'\\') + L"beyond";
-  EXPECT_EQ(ProbeSample(padded), ThreeProbes(padded));
-  EXPECT_EQ(ProbeSample(tree.Path(L"held.dat")), (SampleFindings{true, 0.0, 0}));
-  EXPECT_EQ(ProbeSample(tree.Path(L"held.exe")), (SampleFindings{true, ExecutableEntropy, 0}));
+  EXPECT_EQ(ProbeSample(padded, LocalFile), ThreeProbes(padded));
+  EXPECT_EQ(ProbeSample(tree.Path(L"held.dat"), LocalFile), (SampleFindings{true, 0.0, 0}));
+  EXPECT_EQ(ProbeSample(tree.Path(L"held.exe"), LocalFile),
+            (SampleFindings{true, ExecutableEntropy, 0}));
 }
 
 // A file that shrank after its size was taken: its large sample's first read fills the whole
@@ -155,6 +160,41 @@ TEST(ProbeSample, KeepsTheFirstReadWhereAShrunkFileEndsBeforeItsMiddle) {
     EXPECT_TRUE(found.Binary);
     EXPECT_DOUBLE_EQ(found.Entropy, expected) << nowLong;
     EXPECT_DOUBLE_EQ(SampleEntropy(path, SizeWhenLookedUp), expected) << nowLong;
+  }
+}
+
+// A sample whose directory entry says that only a download could read it is never opened: it
+// answers as a sample that does not open, though the file here could be read. A TXT sample is
+// text by its extension alone.
+TEST(ProbeSample, NeverOpensASampleThatOnlyADownloadCouldRead) {
+  TempTree tree;
+  tree.AddFile(L"note.dat", "plain text");
+  tree.AddFile(L"tool.dat", Runs({{1, 'M'}, {1, 'Z'}, {2, 0x00}}));
+  tree.AddFile(L"tool.exe", Runs({{1, 'M'}, {1, 'Z'}, {2, 0x00}}));
+  tree.AddFile(L"sound.WAV", "plain text");
+  tree.AddFile(L"notes.txt", Runs({{4, 0x00}}));
+  struct Case {
+    const wchar_t* file;
+    SampleFindings local, cloudOnly;
+  };
+  // The leading word of M, Z is 0x5A4D; M, Z, 0, 0 has the entropy of two halves of one value
+  // and two of another: 1.5 bits.
+  const Case cases[] = {
+      {L"note.dat", {}, {true, 0.0, 0}},
+      {L"tool.dat", {true, 1.5, 0x5A4D}, {true, 0.0, 0}},
+      {L"tool.exe", {true, 6.912, 0x5A4D}, {true, 6.912, 0}},
+      {L"sound.WAV", {}, {true, 6.645, 0}},
+      {L"notes.txt", {}, {}},
+  };
+  // Attribute bits of a directory entry, as the platform defines them.
+  constexpr DWORD CloudOnlyBits[] = {0x00400000, 0x00040000, 0x00001000};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(std::wstring(c.file)));
+    const std::wstring path = tree.Path(c.file);
+    EXPECT_EQ(ProbeSample(path, LocalFile), c.local);
+    for (const DWORD bits : CloudOnlyBits) {
+      EXPECT_EQ(ProbeSample(path, LocalFile | bits), c.cloudOnly) << std::hex << bits;
+    }
   }
 }
 

@@ -110,7 +110,7 @@ int wmain(int argc, wchar_t** argv) {
   std::vector<std::uint8_t> buffer(SplitSample);
   const auto probe = [&] {
     for (const Sample& s : samples) {
-      static_cast<void>(tallyfold::ProbeSample(s.path));
+      static_cast<void>(tallyfold::ProbeSample(s.path, FILE_ATTRIBUTE_ARCHIVE));
     }
   };
   const auto bare = [&] {
