@@ -1,5 +1,6 @@
-# The release package: the program with its plain-text README and licence in one zip, built so
-# that the same sources give the same bytes in any folder at any time.
+# The release package: the program with its plain-text README, its licence and the notices of
+# what it links in from other projects, in one zip, built so that the same sources give the same
+# bytes in any folder at any time.
 #
 # SOURCE_DATE_EPOCH (from the environment, as tools/release sets it) is the one time the package
 # carries: the times of the zip's members. The members' owner is the one who packs: tools/release
@@ -35,8 +36,19 @@ add_custom_command(OUTPUT ${papers}/README.txt ${papers}/LICENSE.txt
 add_custom_target(release_papers ALL DEPENDS ${papers}/README.txt ${papers}/LICENSE.txt)
 add_dependencies(tallyfold release_papers)
 
+# The link's map names every archive member and object it took in: the notices name their
+# Debian packages and carry those packages' copyright files, whatever the link takes in today.
+set(link_map ${CMAKE_BINARY_DIR}/tallyfold.map)
+target_link_options(tallyfold PRIVATE "LINKER:-Map=${link_map}")
+set(provenance ${CMAKE_SOURCE_DIR}/tools/provenance.py)
+add_custom_command(TARGET tallyfold POST_BUILD
+  COMMAND Python3::Interpreter ${provenance} notices ${link_map} ${PROJECT_VERSION}
+          ${papers}/THIRD-PARTY-NOTICES.txt
+  VERBATIM)
+
 install(TARGETS tallyfold RUNTIME DESTINATION . COMPONENT program)
-install(FILES ${papers}/README.txt ${papers}/LICENSE.txt DESTINATION . COMPONENT program)
+install(FILES ${papers}/README.txt ${papers}/LICENSE.txt ${papers}/THIRD-PARTY-NOTICES.txt
+        DESTINATION . COMPONENT program)
 
 set(CPACK_GENERATOR ZIP)
 set(CPACK_PACKAGE_NAME tallyfold)
