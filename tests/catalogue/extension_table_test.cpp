@@ -50,8 +50,9 @@ TEST(ExtensionTable, ShowsOneRowPerExtensionWithCountTypeAndEntropy) {
     ASSERT_NE(shown, nullptr) << ::testing::PrintToString(row[0]);
     EXPECT_EQ(*shown, row);
     // Only an executable's row is tinted.
-    if (row[TypeColumn] == ExecutableType) {
-      EXPECT_EQ(scanned.view.colours.at(row[0]), ExecutableRowColour);
+    if (row[TypeColumn] == L"PE") {
+      // Light red: red 255, green 212, blue 212, as a COLORREF 0x00BBGGRR.
+      EXPECT_EQ(scanned.view.colours.at(row[0]), COLORREF{0x00D4D4FF});
     } else {
       EXPECT_FALSE(scanned.view.colours.contains(row[0])) << ::testing::PrintToString(row[0]);
     }

@@ -126,7 +126,17 @@ TEST(FileListing, NoMatchOrNoSelectionLeavesTheListEmptyAndDrawing) {
 }
 
 TEST(FileListing, DrawsOnlyFromTheThresholdRowAndAtTheEnd) {
-  for (const int matches : {0, 255, 256, 700}) {
+  // Drawing is held while the first 256 rows go in, switched on with the 256th, and switched on
+  // once more at the end whatever the count.
+  using Requests = std::vector<std::wstring>;
+  const std::pair<int, Requests> sequences[] = {
+      {0, {L"hold", L"clear", L"draw"}},
+      {255, {L"hold", L"clear", L"append 255", L"draw"}},
+      {256, {L"hold", L"clear", L"append 256", L"draw", L"draw"}},
+      {257, {L"hold", L"clear", L"append 256", L"draw", L"append 1", L"draw"}},
+      {700, {L"hold", L"clear", L"append 256", L"draw", L"append 444", L"draw"}},
+  };
+  for (const auto& [matches, expected] : sequences) {
     SCOPED_TRACE(matches);
     FileCatalogue catalogue;
     for (int file = 0; file < matches; ++file) {
@@ -135,18 +145,8 @@ TEST(FileListing, DrawsOnlyFromTheThresholdRowAndAtTheEnd) {
     }
     ListRecorder view;
     ListExtensionFiles(L"LOG", catalogue, view, StopRequest{});
-    const auto expectedRows = static_cast<std::size_t>(matches);
-    ASSERT_GE(view.switches.size(), 2u);
-    EXPECT_EQ(view.switches.front(), std::make_pair(false, std::size_t{0}));
-    EXPECT_EQ(view.switches.back(), std::make_pair(true, expectedRows));
-    // The first switch back on comes with the 256th row, or at the end of a shorter listing.
-    for (const auto& [on, rows] : view.switches) {
-      if (on) {
-        EXPECT_EQ(rows, std::min(expectedRows, RedrawThreshold));
-        break;
-      }
-    }
-    ASSERT_EQ(view.rows.size(), expectedRows);
+    EXPECT_EQ(view.requests, expected);
+    ASSERT_EQ(view.rows.size(), static_cast<std::size_t>(matches));
     for (int row = 0; row < matches; ++row) {
       EXPECT_EQ(view.rows[static_cast<std::size_t>(row)][NameColumn],
                 L"C:\\nowhere\\file" + std::to_wstring(row) + L".log");

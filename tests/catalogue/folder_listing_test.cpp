@@ -265,7 +265,7 @@ TEST(FolderListing, AStopEndsTheListingInTheMiddleOfABigFolder) {
   CollectedRows view;
   view.stopAfterFirstBatch = true;
   ListExtensionFiles(L"LOG", catalogue, view, view.stop);
-  EXPECT_EQ(view.rows.size(), RedrawThreshold);
+  EXPECT_EQ(view.rows.size(), 256u) << "the rows before drawing is switched on";
 }
 
 TEST(ListingPlan, ChoosesTheCheaperWayForAFolder) {

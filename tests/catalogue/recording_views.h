@@ -92,17 +92,33 @@ class ListRecorder final : public FileListView {
   void SetRedraw(bool on) override {
     drawing = on;
     switches.emplace_back(on, rows.size());
+    requests.push_back(on ? L"draw" : L"hold");
   }
-  void ClearRows() override { rows.clear(); }
+  void ClearRows() override {
+    rows.clear();
+    requests.push_back(L"clear");
+  }
   void AppendRows(std::span<const std::wstring> batch) override {
     for (const std::wstring& row : batch) {
       rows.push_back(CellsOf(row, Columns));
+    }
+    // Rows handed over one batch after another, with nothing between, count as one handing: how
+    // a listing splits its rows in time is its own.
+    if (!requests.empty() && requests.back().starts_with(L"append ")) {
+      appendedSinceRequest += batch.size();
+      requests.back() = L"append " + std::to_wstring(appendedSinceRequest);
+    } else {
+      appendedSinceRequest = batch.size();
+      requests.push_back(L"append " + std::to_wstring(appendedSinceRequest));
     }
   }
 
   Rows rows;
   bool drawing = true;
   std::vector<std::pair<bool, std::size_t>> switches;
+  // Every request in order: "hold" and "draw" (the redraw switch), "clear", "append N".
+  std::vector<std::wstring> requests;
+  std::size_t appendedSinceRequest = 0;
 };
 
 }  // namespace tallyfold::testing

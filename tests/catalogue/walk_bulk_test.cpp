@@ -16,6 +16,11 @@
 namespace tallyfold {
 namespace {
 
+// Progress every 5000 catalogued files; files are appended while the catalogue holds at most
+// 98,304, so a full one holds 98,305.
+constexpr std::size_t EveryProgress = 5000;
+constexpr std::size_t Cap = 98304;
+
 using Paths = std::vector<std::wstring>;
 using testing::BulkTree;
 using testing::CountOf;
@@ -103,7 +108,16 @@ TEST(WalkFolder, CataloguesExactlyOneFileBeyondTheCapAndStillTalliesLaterFiles) 
   const ExtensionTally& tally = cap.Walked.Tally;
   const std::wstring root = cap.Tree.Root() + L"\\";
 
-  ASSERT_EQ(catalogue.size(), CatalogueCap + 1);
+  ASSERT_EQ(catalogue.size(), Cap + 1);
+  // Every path in walk order: the tree's files as listed, up to d098\n0304.dat.
+  const Paths files = CapTreeFiles();
+  int misplaced = 0;
+  for (std::size_t at = 0; at < catalogue.size(); ++at) {
+    if (catalogue[at] != root + files[at] && misplaced++ < 5) {
+      ADD_FAILURE() << "path " << at << ": " << ::testing::PrintToString(catalogue[at]);
+    }
+  }
+  EXPECT_EQ(misplaced, 0);
   EXPECT_EQ(catalogue.back(), root + L"d098\\n0304.dat");
   EXPECT_EQ(CountOf(tally, L"LATE"), 2);
   EXPECT_EQ(CataloguedWith(catalogue, L"LATE"), 1);
@@ -121,7 +135,7 @@ TEST(WalkFolder, ReportsProgressEvery5000FilesWithThatFilesExtension) {
   const WalkOutcome& walked = SharedCapWalk().Walked;
 
   std::vector<std::size_t> expectedSizes;
-  for (std::size_t size = ProgressInterval; size <= CatalogueCap; size += ProgressInterval) {
+  for (std::size_t size = EveryProgress; size <= Cap; size += EveryProgress) {
     expectedSizes.push_back(size);
   }
   EXPECT_EQ(walked.ProgressSizes, expectedSizes);
@@ -136,17 +150,17 @@ TEST(WalkFolder, ReportsProgressEvery5000FilesWithThatFilesExtension) {
 
 TEST(WalkFolder, ReportsNoProgressFor4999FilesAndOnceFor5000) {
   Paths files;
-  AddNumberedFiles(files, L"", ProgressInterval - 1);
+  AddNumberedFiles(files, L"", EveryProgress - 1);
   const BulkTree tree(files);
 
   const auto fewer = WalkAndRecord(tree.Root());
-  EXPECT_EQ(fewer.Catalogue.size(), ProgressInterval - 1);
+  EXPECT_EQ(fewer.Catalogue.size(), EveryProgress - 1);
   EXPECT_TRUE(fewer.ProgressSizes.empty());
 
   ::CloseHandle(::CreateFileW((tree.Root() + L"\\z.last").c_str(), GENERIC_WRITE, 0, nullptr,
                               CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   const auto enough = WalkAndRecord(tree.Root());
-  EXPECT_EQ(enough.ProgressSizes, std::vector<std::size_t>{ProgressInterval});
+  EXPECT_EQ(enough.ProgressSizes, std::vector<std::size_t>{EveryProgress});
   EXPECT_EQ(enough.ProgressExtensions, Paths{L"LAST"});
 }
 
@@ -169,7 +183,7 @@ DWORD OpenHandles() {
 
 TEST(WalkFolder, EndsRightAfterAStopAndLeavesNoEnumerationOpen) {
   Paths files;
-  AddNumberedFiles(files, L"a\\", ProgressInterval + 10);
+  AddNumberedFiles(files, L"a\\", EveryProgress + 10);
   files.push_back(L"a\\sub\\x.txt");
   files.push_back(L"b\\y.txt");
   const BulkTree tree(files);
@@ -189,9 +203,9 @@ TEST(WalkFolder, EndsRightAfterAStopAndLeavesNoEnumerationOpen) {
       tree.Root(), catalogue, tally, [&stop](std::wstring_view) { stop.Set(); }, stop);
 
   EXPECT_EQ(OpenHandles(), before);
-  ASSERT_EQ(catalogue.size(), ProgressInterval);
+  ASSERT_EQ(catalogue.size(), EveryProgress);
   EXPECT_EQ(catalogue.back(), tree.Root() + L"\\a\\n4999.dat");
-  EXPECT_EQ(CountOf(tally, L"DAT"), static_cast<std::int32_t>(ProgressInterval));
+  EXPECT_EQ(CountOf(tally, L"DAT"), static_cast<std::int32_t>(EveryProgress));
   EXPECT_EQ(tally.Find(L"TXT"), nullptr);
 
   FileCatalogue untouched;
@@ -201,7 +215,7 @@ TEST(WalkFolder, EndsRightAfterAStopAndLeavesNoEnumerationOpen) {
 
 TEST(WalkFolder, SkipsASubfolderThatVanishedAfterItWasListed) {
   Paths files;
-  AddNumberedFiles(files, L"", ProgressInterval);
+  AddNumberedFiles(files, L"", EveryProgress);
   files.push_back(L"a_gone\\lost.lost");
   files.push_back(L"b_kept\\x.kept");
   const BulkTree tree(files);
@@ -216,7 +230,7 @@ TEST(WalkFolder, SkipsASubfolderThatVanishedAfterItWasListed) {
   ASSERT_EQ(::GetFileAttributesW(gone.c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_EQ(tally.Find(L"LOST"), nullptr);
   EXPECT_EQ(CountOf(tally, L"KEPT"), 1);
-  EXPECT_EQ(catalogue.size(), ProgressInterval + 1);
+  EXPECT_EQ(catalogue.size(), EveryProgress + 1);
   EXPECT_EQ(catalogue.back(), tree.Root() + L"\\b_kept\\x.kept");
 }
 

@@ -14,6 +14,9 @@
 namespace tallyfold {
 namespace {
 
+// A subfolder is entered only while its path holds fewer than nine backslashes.
+constexpr std::size_t NineBackslashes = 9;
+
 using Paths = std::vector<std::wstring>;
 using testing::CountOf;
 using testing::TempTree;
@@ -152,7 +155,7 @@ TEST(WalkFolder, StopsAFolderLinkLoopAtTheDepthRule) {
   if (!link.Made()) {
     GTEST_SKIP() << "no Unix shell to make a folder link with";
   }
-  ASSERT_GE(DepthLimit - 1, Backslashes(tree.Root()) + 2) << "temp folder too deep for a loop";
+  ASSERT_GE(NineBackslashes - 1, Backslashes(tree.Root()) + 2) << "temp folder too deep for a loop";
 
   const auto walked = WalkAndRecord(tree.Root());
 
@@ -164,7 +167,7 @@ TEST(WalkFolder, StopsAFolderLinkLoopAtTheDepthRule) {
     deepest = std::max(deepest, Backslashes(path));
   }
   // A file's path holds one backslash more than its folder's: the deepest folder has eight.
-  EXPECT_EQ(deepest, DepthLimit);
+  EXPECT_EQ(deepest, NineBackslashes);
   EXPECT_EQ(CountOf(walked.Tally, L"TXT"), static_cast<std::int32_t>(walked.Catalogue.size()));
 }
 

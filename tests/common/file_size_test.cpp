@@ -8,6 +8,10 @@
 namespace tallyfold {
 namespace {
 
+// The size look-up answers -2 for a folder and -1 when nothing is found.
+constexpr std::int64_t Folder = -2;
+constexpr std::int64_t Nothing = -1;
+
 using testing::TempTree;
 
 TEST(QueryFileSize, AnswersFilesFoldersAndNothing) {
@@ -17,10 +21,10 @@ TEST(QueryFileSize, AnswersFilesFoldersAndNothing) {
   tree.AddFolder(L"sub");
   EXPECT_EQ(QueryFileSize(tree.Path(L"seven.bin")), 7);
   EXPECT_EQ(QueryFileSize(tree.Path(L"empty.dat")), 0);
-  EXPECT_EQ(QueryFileSize(tree.Path(L"sub")), SizeOfFolder);
-  EXPECT_EQ(QueryFileSize(tree.Root()), SizeOfFolder);
-  EXPECT_EQ(QueryFileSize(tree.Path(L"missing.txt")), SizeOfNothing);
-  EXPECT_EQ(QueryFileSize(L""), SizeOfNothing);
+  EXPECT_EQ(QueryFileSize(tree.Path(L"sub")), Folder);
+  EXPECT_EQ(QueryFileSize(tree.Root()), Folder);
+  EXPECT_EQ(QueryFileSize(tree.Path(L"missing.txt")), Nothing);
+  EXPECT_EQ(QueryFileSize(L""), Nothing);
 }
 
 TEST(QueryFileSize, IgnoresTrailingSlashes) {
@@ -29,15 +33,15 @@ TEST(QueryFileSize, IgnoresTrailingSlashes) {
   tree.AddFolder(L"sub");
   EXPECT_EQ(QueryFileSize(tree.Path(L"a.txt\\")), 3);
   EXPECT_EQ(QueryFileSize(tree.Path(L"a.txt/\\/")), 3);
-  EXPECT_EQ(QueryFileSize(tree.Path(L"sub\\\\")), SizeOfFolder);
+  EXPECT_EQ(QueryFileSize(tree.Path(L"sub\\\\")), Folder);
 }
 
 TEST(QueryFileSize, DrivesAreFolders) {
-  EXPECT_EQ(QueryFileSize(L"C:"), SizeOfFolder);
-  EXPECT_EQ(QueryFileSize(L"C:\\"), SizeOfFolder);
-  EXPECT_EQ(QueryFileSize(L"c:/"), SizeOfFolder);
+  EXPECT_EQ(QueryFileSize(L"C:"), Folder);
+  EXPECT_EQ(QueryFileSize(L"C:\\"), Folder);
+  EXPECT_EQ(QueryFileSize(L"c:/"), Folder);
   // No drive has this letter in the test prefix.
-  EXPECT_EQ(QueryFileSize(L"Q:\\"), SizeOfNothing);
+  EXPECT_EQ(QueryFileSize(L"Q:\\"), Nothing);
 }
 
 TEST(QueryFileSize, LooksOnlyAtTheFirst260CodeUnits) {
@@ -50,7 +54,7 @@ TEST(QueryFileSize, LooksOnlyAtTheFirst260CodeUnits) {
   EXPECT_EQ(QueryFileSize(padded), 5);
   // A path whose first 260 code units name nothing gives -1 whatever follows.
   std::wstring cut = tree.Root() + L"\\" + std::wstring(300, L'x') + L".txt";
-  EXPECT_EQ(QueryFileSize(cut), SizeOfNothing);
+  EXPECT_EQ(QueryFileSize(cut), Nothing);
 }
 
 TEST(QueryFileSize, ReportsFilesBeyondFourGigabytes) {

@@ -12,6 +12,10 @@
 namespace tallyfold {
 namespace {
 
+// The fixed figures as the rule gives them.
+constexpr double ExeFigure = 6.912;
+constexpr double WavFigure = 6.645;
+
 using testing::Runs;
 using testing::TempTree;
 using testing::WriteAt;
@@ -99,11 +103,9 @@ TEST(FileEntropy, GivesFixedFiguresForExecutablesAndWaves) {
     double entropy;
   };
   const FigureCase cases[] = {
-      {L"a.exe", true, ExecutableEntropy}, {L"b.Exe", true, ExecutableEntropy},
-      {L"c.EXE", true, ExecutableEntropy}, {L"gone.exe", false, ExecutableEntropy},
-      {L"d.wav", true, WaveEntropy},       {L"e.WaV", true, WaveEntropy},
-      {L"gone.WAV", false, WaveEntropy},   {L"f.exe.bak", true, 8.0},
-      {L"gone.bin", false, 0.0},
+      {L"a.exe", true, ExeFigure},     {L"b.Exe", true, ExeFigure}, {L"c.EXE", true, ExeFigure},
+      {L"gone.exe", false, ExeFigure}, {L"d.wav", true, WavFigure}, {L"e.WaV", true, WavFigure},
+      {L"gone.WAV", false, WavFigure}, {L"f.exe.bak", true, 8.0},   {L"gone.bin", false, 0.0},
   };
   for (const FigureCase& c : cases) {
     if (c.exists) {

@@ -15,6 +15,12 @@
 namespace tallyfold {
 namespace {
 
+// The fixed figures and the signature as the rules give them: EXE 6.912, WAV 6.645, and the
+// leading word of the bytes M, Z read little-endian, 0x5A4D.
+constexpr double ExeFigure = 6.912;
+constexpr double WavFigure = 6.645;
+constexpr std::int32_t MzWord = 23117;
+
 using testing::HoldOpen;
 using testing::TempTree;
 
@@ -40,13 +46,12 @@ TEST(Probes, AnswerForASampleThatAnotherHandleHoldsOpen) {
     const wchar_t* name;
     double entropy;
   };
-  const HeldCase cases[] = {
-      {L"held.dat", 0.0}, {L"held.exe", ExecutableEntropy}, {L"held.wav", WaveEntropy}};
+  const HeldCase cases[] = {{L"held.dat", 0.0}, {L"held.exe", ExeFigure}, {L"held.wav", WavFigure}};
   for (const HeldCase& c : cases) {
     tree.AddFile(c.name, ReadableContent);
     const std::wstring path = tree.Path(c.name);
     ASSERT_FALSE(IsBinaryFile(path));
-    ASSERT_EQ(ReadLeadingWord(path), ExecutableSignature);
+    ASSERT_EQ(ReadLeadingWord(path), MzWord);
     const FileHandle held = HoldOpen(path);
     ASSERT_TRUE(held);
     ExpectAnswers(path, {true, 0, c.entropy}, "held open");

@@ -19,6 +19,13 @@
 namespace tallyfold {
 namespace {
 
+// The fixed figures and the signature as the rules give them: EXE 6.912, WAV 6.645, and the
+// leading word of the bytes M, Z read little-endian, 0x5A4D.
+constexpr double ExeFigure = 6.912;
+constexpr std::int32_t MzWord = 23117;
+// A sample of a file above 128,128 bytes: 32,768 bytes from the start, 32,768 from the middle.
+constexpr std::size_t HalfSample = 32768;
+
 using testing::ByteRun;
 using testing::Runs;
 using testing::TempTree;
@@ -81,7 +88,7 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveOnEverySampleLayout) {
   // The cases above do reach every answer.
   EXPECT_EQ(ProbeSample(tree.Path(L"text.dat"), LocalFile), SampleFindings{});
   EXPECT_EQ(ProbeSample(tree.Path(L"program.EXE"), LocalFile),
-            (SampleFindings{true, ExecutableEntropy, ExecutableSignature}));
+            (SampleFindings{true, ExeFigure, MzWord}));
   EXPECT_TRUE(ProbeSample(tree.Path(L"binary8192.dat"), LocalFile).Binary);
 }
 
@@ -93,7 +100,7 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveBeyondFourGigabytes) {
   testing::WriteAt(tree.Path(L"huge.dat"), Huge / 2, std::string(1000, '\x9C'));
   const std::wstring path = tree.Path(L"huge.dat");
   EXPECT_EQ(ProbeSample(path, LocalFile), ThreeProbes(path));
-  EXPECT_EQ(ProbeSample(path, LocalFile).LeadingWord, ExecutableSignature);
+  EXPECT_EQ(ProbeSample(path, LocalFile).LeadingWord, MzWord);
 }
 
 TEST(ProbeSample, GivesWhatTheThreeProbesGiveForSamplesThatCannotBeRead) {
@@ -125,8 +132,7 @@ TEST(ProbeSample, GivesWhatTheThreeProbesGiveForSamplesThatCannotBeRead) {
   padded += std::wstring(SizePathLimit - padded.size(), L'\\') + L"beyond";
   EXPECT_EQ(ProbeSample(padded, LocalFile), ThreeProbes(padded));
   EXPECT_EQ(ProbeSample(tree.Path(L"held.dat"), LocalFile), (SampleFindings{true, 0.0, 0}));
-  EXPECT_EQ(ProbeSample(tree.Path(L"held.exe"), LocalFile),
-            (SampleFindings{true, ExecutableEntropy, 0}));
+  EXPECT_EQ(ProbeSample(tree.Path(L"held.exe"), LocalFile), (SampleFindings{true, ExeFigure, 0}));
 }
 
 // A file that shrank after its size was taken: its large sample's first read fills the whole
@@ -146,8 +152,8 @@ TEST(ProbeSample, KeepsTheFirstReadWhereAShrunkFileEndsBeforeItsMiddle) {
     const std::size_t first = std::min(sample.size(), bytes.size());
     std::copy_n(bytes.begin(), first, sample.begin());
     if (bytes.size() > Middle) {
-      const std::size_t delivered = std::min(SplitHalf, bytes.size() - Middle);
-      std::copy_n(bytes.begin() + Middle, delivered, sample.begin() + SplitHalf);
+      const std::size_t delivered = std::min(HalfSample, bytes.size() - Middle);
+      std::copy_n(bytes.begin() + Middle, delivered, sample.begin() + HalfSample);
     }
     const double expected = BlockEntropy(sample.data(), sample.size());
 

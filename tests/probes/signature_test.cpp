@@ -9,6 +9,9 @@
 namespace tallyfold {
 namespace {
 
+// The leading word of the bytes M, Z read little-endian: 0x5A4D.
+constexpr std::int32_t MzWord = 23117;
+
 using testing::TempTree;
 
 TEST(ReadLeadingWord, ReadsTheFirstTwoBytesLittleEndianWithTheirSign) {
@@ -18,7 +21,7 @@ TEST(ReadLeadingWord, ReadsTheFirstTwoBytesLittleEndianWithTheirSign) {
     std::int32_t word;
   };
   const WordCase cases[] = {
-      {"M Z", "MZ\x90", ExecutableSignature},
+      {"M Z", "MZ\x90", MzWord},
       {"Z M", "ZM\x90", 0x4D5A},
       {"the single byte M", "M", 77},
       {"0xFF 0xFF", "\xFF\xFF\x01", -1},

@@ -292,7 +292,7 @@ TEST_F(FaultScan, NamesThePathRulesWouldRewriteAreWalkedListedAndProbedAsThemsel
   // directly they answer for themselves, not for their namesakes.
   EXPECT_EQ(QueryFileSize(path(L"a.txt.")), 11);
   EXPECT_EQ(QueryFileSize(path(L"b.txt ")), 7);
-  EXPECT_EQ(QueryFileSize(path(L"x.")), SizeOfFolder);
+  EXPECT_EQ(QueryFileSize(path(L"x.")), -2) << "a folder";
   EXPECT_NE(QueryModifiedDate(path(L"a.txt.")), 0);
   EXPECT_EQ(ReadLeadingWord(path(L"a.txt.")), ExecutableSignature);
   EXPECT_NE(ReadLeadingWord(path(L"a.txt")), ExecutableSignature);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "catalogue/extension_table.h"
@@ -82,12 +83,24 @@ TEST(HugeFolders, AreWalkedTalliedListedAndSortedWhileTheWindowAnswers) {
   // The subfolders come first; the big folder fills the catalogue, and its files after that
   // are tallied only.
   ASSERT_EQ(state.Catalogue.size(), FullCatalogue);
-  EXPECT_EQ(state.Catalogue[0], std::wstring(HugeTree) + L"\\a-folders\\d00000\\s.sub");
-  EXPECT_EQ(state.Catalogue[Subfolders - 1],
-            std::wstring(HugeTree) + L"\\a-folders\\d19999\\s.sub");
+  // Every path in order: d00000\s.sub to d19999\s.sub, then f000000.h0, f000001.h1 and on.
+  int misplaced = 0;
+  for (std::size_t at = 0; at < FullCatalogue; ++at) {
+    wchar_t expected[64];
+    if (at < Subfolders) {
+      std::swprintf(expected, std::size(expected), L"\\a-folders\\d%05u\\s.sub",
+                    static_cast<unsigned>(at));
+    } else {
+      const auto file = static_cast<unsigned>(at - Subfolders);
+      std::swprintf(expected, std::size(expected), L"\\b-files\\f%06u.h%u", file,
+                    file % Extensions);
+    }
+    if (state.Catalogue[at] != std::wstring(HugeTree) + expected && misplaced++ < 5) {
+      ADD_FAILURE() << "path " << at << ": " << ::testing::PrintToString(state.Catalogue[at]);
+    }
+  }
+  EXPECT_EQ(misplaced, 0);
   const std::size_t fromBigFolder = FullCatalogue - Subfolders;
-  EXPECT_EQ(state.Catalogue[Subfolders], std::wstring(HugeTree) + L"\\b-files\\f000000.h0");
-  EXPECT_EQ(FileNumber(std::wstring(state.Catalogue.back())), static_cast<int>(fromBigFolder) - 1);
   EXPECT_EQ(program.Title(), L"Tallyfold [11 extensions]");
   HWND extensions = state.ExtensionList;
   EXPECT_EQ(CellText(extensions, 0, ExtensionColumn), L"SUB");

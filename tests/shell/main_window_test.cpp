@@ -54,7 +54,7 @@ TEST(MainWindow, HasItsSizeStyleAndPlace) {
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   EXPECT_EQ(frame.left, (::GetSystemMetrics(SM_CXSCREEN) - width) / 2);
   EXPECT_EQ(frame.top, (::GetSystemMetrics(SM_CYSCREEN) - height) / 2);
-  EXPECT_EQ(program.Title(), ProgramName);
+  EXPECT_EQ(program.Title(), L"Tallyfold");
   WNDCLASSEXW windowClass{};
   windowClass.cbSize = sizeof windowClass;
   ASSERT_TRUE(

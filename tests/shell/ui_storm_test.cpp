@@ -72,7 +72,8 @@ RowSet RowsOf(HWND list) {
   return RowSet(rows.begin(), rows.end());
 }
 
-// The extensions whose rows the list draws on the executables' colour.
+// The extensions whose rows the list draws on the executables' light red (red 255, green 212,
+// blue 212).
 std::set<std::wstring> TintedExtensions(HWND list) {
   std::set<std::wstring> tinted;
   for (int row = 0; row < RowCount(list); ++row) {
@@ -81,7 +82,7 @@ std::set<std::wstring> TintedExtensions(HWND list) {
     ListView_GetSubItemRect(list, row, FileCountColumn, LVIR_BOUNDS, &cell);
     // The right end of the count cell lies beyond its short, left-aligned digits.
     const POINT blank{cell.right - 4, (cell.top + cell.bottom) / 2};
-    if (testing::DrawnPixel(list, blank) == ExecutableRowColour) {
+    if (testing::DrawnPixel(list, blank) == RGB(255, 212, 212)) {
       tinted.insert(CellText(list, row, ExtensionColumn));
     }
   }

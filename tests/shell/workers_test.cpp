@@ -5,11 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 
 #include "catalogue/file_listing.h"
+#include "shell/main_window.h"
 #include "common/list_view.h"
 #include "tests/support/program_window.h"
 #include "tests/support/temp_tree.h"
@@ -68,26 +71,41 @@ TEST_F(HeldScan, WithoutAHandleOfTheScanTheWaitLastsUntilTheScanHasEnded) {
   EXPECT_EQ(State().Catalogue.size(), 50u);
 }
 
-// How long the scan may take to send its first request.
-constexpr DWORD FirstRequestLimitMs = 10'000;
+// The catalogue's size when the main window is handed the scan's first request, before the
+// request runs: a hook sees every message sent to this thread's windows as it is delivered. Only
+// the program's own request message counts; the platform or another program may send this
+// thread something first.
+struct FirstRequestWatch {
+  static inline HWND window = nullptr;
+  static inline const FileCatalogue* catalogue = nullptr;
+  static inline std::optional<std::size_t> cataloguedThen;
 
-bool AwaitSentMessage() {
-  const DWORD start = ::GetTickCount();
-  while (!(HIWORD(::GetQueueStatus(QS_SENDMESSAGE)) & QS_SENDMESSAGE)) {
-    if (::GetTickCount() - start > FirstRequestLimitMs) {
-      return false;
+  static LRESULT CALLBACK See(int code, WPARAM wParam, LPARAM lParam) {
+    const auto& sent = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent.hwnd == window && sent.message == RunRequestMessage &&
+        !cataloguedThen) {
+      cataloguedThen = catalogue->size();
     }
-    ::Sleep(1);
+    return ::CallNextHookEx(nullptr, code, wParam, lParam);
   }
-  return true;
-}
+};
 
 TEST_F(HeldScan, OnAnEmptyListTheWalkDoesNotWaitForTheWindow) {
   AddTextFiles(tree_, 0, 50);
-  StartHeldScan();
-  ASSERT_TRUE(AwaitSentMessage());
-  // The scan waits for its first request to be served: the walk has ended before it.
-  EXPECT_EQ(State().Catalogue.size(), 50u);
+  program_ = std::make_unique<ProgramWindow>(tree_.Root());
+  FirstRequestWatch::window = State().MainWindow;
+  FirstRequestWatch::catalogue = &State().Catalogue;
+  FirstRequestWatch::cataloguedThen.reset();
+  const HHOOK hook =
+      ::SetWindowsHookExW(WH_CALLWNDPROC, FirstRequestWatch::See, nullptr, ::GetCurrentThreadId());
+  ASSERT_NE(hook, nullptr);
+  State().CurrentScan = StartScan(State());
+  const bool seen =
+      program_->PumpUntil([] { return FirstRequestWatch::cataloguedThen.has_value(); });
+  ::UnhookWindowsHookEx(hook);
+  ASSERT_TRUE(seen);
+  // The list was empty, so the scan's first request came after its whole walk.
+  EXPECT_EQ(*FirstRequestWatch::cataloguedThen, 50u);
   ASSERT_TRUE(program_->PumpUntilIdle());
   EXPECT_EQ(RowCount(State().ExtensionList), 1);
 }

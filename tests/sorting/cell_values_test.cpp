@@ -8,6 +8,9 @@
 namespace tallyfold {
 namespace {
 
+// What a text that is no valid date in range reads as.
+constexpr std::int32_t Invalid = -1;
+
 constexpr std::wstring_view DayFirst = L"%dd.%mm.%yyyy";
 constexpr std::wstring_view DayFirstToSecond = L"%yyyy-%mm-%dd %hh:%ii:%ss";
 
@@ -18,33 +21,33 @@ struct DateCase {
 };
 
 constexpr DateCase DateCases[] = {
-    {DayFirst, L"31.04.2018", NoDate},
-    {DayFirst, L"29.02.2019", NoDate},
-    {DayFirst, L"01.01.1969", NoDate},
-    {DayFirst, L"20.01.2038", NoDate},
+    {DayFirst, L"31.04.2018", Invalid},
+    {DayFirst, L"29.02.2019", Invalid},
+    {DayFirst, L"01.01.1969", Invalid},
+    {DayFirst, L"20.01.2038", Invalid},
     {DayFirst, L"29.02.2020", 1582934400},
     {DayFirst, L"19.01.2038", 2147472000},
     {DayFirst, L"01.01.1970", 0},
-    {DayFirst, L"22/09/2018", NoDate},
+    {DayFirst, L"22/09/2018", Invalid},
     {DayFirst, L"1.9.2018", 1535760000},
-    {DayFirst, L"22.09.2018 ", NoDate},
-    {DayFirst, L"22.09.", NoDate},
-    {DayFirst, L"", NoDate},
-    {L"", L"22.09.2018", NoDate},
+    {DayFirst, L"22.09.2018 ", Invalid},
+    {DayFirst, L"22.09.", Invalid},
+    {DayFirst, L"", Invalid},
+    {L"", L"22.09.2018", Invalid},
     {L"%DD.%Mm.%YYYY", L"22.09.2018", 1537574400},
     {L"%dd/%mm/%yyyy", L"22/09/2018", 1537574400},
     {L"%mm-%dd-%yyyy", L"09-22-2018", 1537574400},
     {DayFirstToSecond, L"2038-01-19 03:14:07", 2147483647},
-    {DayFirstToSecond, L"2038-01-19 03:14:08", NoDate},
-    {DayFirstToSecond, L"2018-09-22 24:00:00", NoDate},
-    {DayFirstToSecond, L"2018-09-22 14:60:00", NoDate},
+    {DayFirstToSecond, L"2038-01-19 03:14:08", Invalid},
+    {DayFirstToSecond, L"2018-09-22 24:00:00", Invalid},
+    {DayFirstToSecond, L"2018-09-22 14:60:00", Invalid},
     {L"%dd.%mm.%yy", L"22.09.18", 1537574400},
     {L"%dd.%mm.%yy", L"22.09.70", 22809600},
-    {L"%dd.%mm.%yy", L"01.01.69", NoDate},
+    {L"%dd.%mm.%yy", L"01.01.69", Invalid},
     // A "%" separator starts a token that names nothing: it stands for one character.
-    {L"%dd%%mm%%yyyy", L"22%09%2018", NoDate},
+    {L"%dd%%mm%%yyyy", L"22%09%2018", Invalid},
     {L"%dd%x%mm", L"22.09", 22809600},
-    {L"%dd%x", L"22", NoDate},
+    {L"%dd%x", L"22", Invalid},
 };
 
 TEST(DateReading, EveryTextReadsWithItsMask) {

@@ -136,7 +136,7 @@ TEST_F(SortableList, ClicksCycleTheArrowOnTheClickedColumnOnly) {
   ClickHeader(List(), 1);
   EXPECT_EQ(ReadSortArrow(List(), 0), None);
   EXPECT_EQ(ReadSortArrow(List(), 1), Ascending);
-  EXPECT_EQ(ReadSortArrow(List(), 7), UnreadableArrow);
+  EXPECT_EQ(static_cast<int>(ReadSortArrow(List(), 7)), -1) << "no direction";
 }
 
 TEST_F(SortableList, AnUnreadableHeaderSortsDescendingAndClearsEveryArrow) {
