@@ -238,11 +238,15 @@ TEST_F(ScannedWindow, SelectionDuringAWalkListsOnlyOnceTheWalkIsDone) {
   // A click while the walk runs: the scan waits for this thread to clear the list, so it is
   // still running when the click's handler starts the listing. Waiting for the list to empty
   // first could miss a walk this small that ends within one pump.
+  ASSERT_EQ(State().SelectedExtension, L"E1");
   testing::ClickBelowRows(State().ExtensionList);
   EXPECT_TRUE(IsWorkerRunning(State().CurrentScan.get()));
-  const Worker* earlier = State().CurrentListing.get();
   ASSERT_TRUE(Program().PumpUntil([&] { return State().Events.empty(); }));
-  EXPECT_NE(State().CurrentListing.get(), earlier);
+  // The click's handler ran and started a listing of the column's caption. A worker's address
+  // cannot tell: the click raises two selection events (the old row's and the click's), and the
+  // second listing may be made where the first, stopped by it, was freed.
+  EXPECT_EQ(State().SelectedExtension, L"Extension");
+  EXPECT_NE(State().CurrentListing, nullptr);
   ASSERT_TRUE(Program().PumpUntilIdle());
   EXPECT_EQ(RowCount(State().FileList), 0);
   EXPECT_EQ(RowCount(State().ExtensionList), 2);
