@@ -8,31 +8,25 @@ namespace {
 
 constexpr int BoxLeft = 10, BoxTop = 15, BoxWidth = 310, BoxHeight = 25;
 constexpr int DropDownHeight = 350;
-constexpr int DriveLetters = 26;
-
-std::wstring DriveRoot(wchar_t letter) {
-  return {letter, L':', L'\\'};
-}
 
 void AddDrive(HWND box, wchar_t letter) {
-  const std::wstring root = DriveRoot(letter);
-  SHFILEINFOW info{};
-  ::SHGetFileInfoW(root.c_str(), 0, &info, sizeof info,
-                   SHGFI_DISPLAYNAME | SHGFI_SYSICONINDEX | SHGFI_SMALLICON);
+  std::wstring root = DriveRoot(letter);
   COMBOBOXEXITEMW item{};
   item.mask = CBEIF_TEXT | CBEIF_IMAGE | CBEIF_SELECTEDIMAGE | CBEIF_LPARAM;
   item.iItem = -1;
-  item.pszText = info.szDisplayName;
-  item.iImage = item.iSelectedImage = info.iIcon;
+  item.pszText = root.data();
+  item.iImage = item.iSelectedImage = I_IMAGENONE;
   item.lParam = letter;
   ::SendMessageW(box, CBEM_INSERTITEMW, 0, reinterpret_cast<LPARAM>(&item));
 }
 
 void AttachSystemImageList(HWND box) {
   SHFILEINFOW info{};
-  // The system image list belongs to the shell: the box only borrows it.
+  // Asked by attributes alone, so that no drive is touched; the system image list belongs to
+  // the shell: the box only borrows it.
   const auto images = reinterpret_cast<HIMAGELIST>(
-      ::SHGetFileInfoW(L"C:\\", 0, &info, sizeof info, SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
+      ::SHGetFileInfoW(L"folder", FILE_ATTRIBUTE_DIRECTORY, &info, sizeof info,
+                       SHGFI_USEFILEATTRIBUTES | SHGFI_SYSICONINDEX | SHGFI_SMALLICON));
   ::SendMessageW(box, CBEM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(images));
 }
 
@@ -45,9 +39,13 @@ HWND CreateFolderBox(HWND parent, int id) {
                            ::GetModuleHandleW(nullptr), nullptr);
 }
 
-void ListDrives(HWND box) {
+std::wstring DriveRoot(wchar_t letter) {
+  return {letter, L':', L'\\'};
+}
+
+DWORD ListDrives(HWND box) {
   if (!box) {
-    return;
+    return 0;
   }
   AttachSystemImageList(box);
   const DWORD drives = ::GetLogicalDrives();
@@ -56,6 +54,17 @@ void ListDrives(HWND box) {
       AddDrive(box, static_cast<wchar_t>(L'A' + bit));
     }
   }
+  return drives;
+}
+
+int ItemOfDrive(HWND box, wchar_t letter) {
+  const int items = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
+  for (int item = 0; item < items; ++item) {
+    if (DriveRootOfItem(box, item) == DriveRoot(letter)) {
+      return item;
+    }
+  }
+  return -1;
 }
 
 std::wstring ShowRootDrive(HWND box, std::wstring_view rootFolder) {
@@ -63,14 +72,8 @@ std::wstring ShowRootDrive(HWND box, std::wstring_view rootFolder) {
   if (letter >= L'a' && letter <= L'z') {
     letter = static_cast<wchar_t>(letter - L'a' + L'A');
   }
-  int shown = -1;
   const bool isDrive = letter >= L'A' && letter <= L'Z';
-  const int items = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
-  for (int item = 0; isDrive && item < items; ++item) {
-    if (DriveRootOfItem(box, item) == DriveRoot(letter)) {
-      shown = item;
-    }
-  }
+  const int shown = isDrive ? ItemOfDrive(box, letter) : -1;
   ::SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(shown), 0);
   return isDrive ? DriveRoot(letter) : std::wstring();
 }

@@ -3,6 +3,7 @@
 #include "catalogue/extension_table.h"
 #include "catalogue/file_listing.h"
 #include "common/list_view.h"
+#include "shell/event_loop.h"
 #include "shell/folder_box.h"
 #include "shell/workers.h"
 #include "sorting/header_sort.h"
@@ -10,10 +11,10 @@
 namespace tallyfold {
 namespace {
 
-void StopIfRunning(std::unique_ptr<Worker>& worker) {
-  if (IsWorkerRunning(worker.get())) {
-    StopWorker(worker.get());
-  }
+// Stops the worker if it runs, the window staying alive meanwhile; false when the close request
+// came first, and the handler then starts nothing.
+bool StopIfRunning(ProgramState& state, std::unique_ptr<Worker>& worker) {
+  return StopWorker(worker.get(), [&state] { return ServeWindow(state); });
 }
 
 }  // namespace
@@ -22,7 +23,9 @@ void OnExtensionSelection(ProgramState& state) {
   // With no row selected this reads the column's caption, which no extension equals.
   const std::wstring extension =
       CellText(state.ExtensionList, SelectedRow(state.ExtensionList), ExtensionColumn);
-  StopIfRunning(state.CurrentListing);
+  if (!StopIfRunning(state, state.CurrentListing)) {
+    return;
+  }
   state.SelectedExtension = extension;
   state.CurrentListing = StartListing(state);
   ClearSortArrows(state.FileList);
@@ -40,8 +43,9 @@ void OnFileDoubleClick(ProgramState& state) {
 void OnFolderBoxClosed(ProgramState& state) {
   const std::wstring text = state.FolderBoxPath;
   // The new scan clears the catalogue, which a running listing may still be reading.
-  StopIfRunning(state.CurrentListing);
-  StopIfRunning(state.CurrentScan);
+  if (!StopIfRunning(state, state.CurrentListing) || !StopIfRunning(state, state.CurrentScan)) {
+    return;
+  }
   state.RootFolder = AcceptFolderText(text);
   state.CurrentScan = StartScan(state);
 }

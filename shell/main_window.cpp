@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/list_view.h"
+#include "shell/drive_names.h"
 #include "shell/folder_box.h"
 #include "shell/program_identity.h"
 #include "shell/resources.h"
@@ -206,7 +207,9 @@ bool CreateMainWindowWithoutDrives(ProgramState& state) {
 }
 
 void ListFolderBoxDrives(ProgramState& state) {
-  ListDrives(state.FolderBox);
+  const DWORD drives = ListDrives(state.FolderBox);
+  state.DriveNames = std::make_shared<DriveNameTable>();
+  AskDriveNames(state.DriveNames, drives, state.MainWindow);
   state.FolderBoxPath = ShowRootDrive(state.FolderBox, state.RootFolder);
 }
 

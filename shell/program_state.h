@@ -11,6 +11,7 @@
 #include "catalogue/extension_tally.h"
 #include "catalogue/file_catalogue.h"
 #include "common/handles.h"
+#include "shell/drive_names.h"
 
 namespace tallyfold {
 
@@ -56,6 +57,8 @@ struct ProgramState {
   HWND FileList = nullptr;
   // The root of the drive the folder box shows ("E:\"), or empty.
   std::wstring FolderBoxPath;
+  // The shell's names and icons of the folder box's drives, as they arrive.
+  std::shared_ptr<DriveNameTable> DriveNames;
 
   MessageHook Hook = nullptr;
   std::deque<Event> Events;

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "common/list_view.h"
+#include "shell/drive_names.h"
 #include "shell/folder_box.h"
 #include "shell/window_requests.h"
 
@@ -107,6 +108,11 @@ std::optional<LRESULT> HandleWindowMessage(ProgramState& state, UINT message, WP
       // message from anywhere else is ignored.
       if (const WindowRequest* request = TakeWaitingRequest(lParam)) {
         request->run(request->work);
+      }
+      return 0;
+    case DriveNameMessage:
+      if (state.DriveNames) {
+        ApplyDriveName(state.FolderBox, *state.DriveNames, wParam);
       }
       return 0;
     case WM_NOTIFY:

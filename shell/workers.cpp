@@ -12,22 +12,15 @@ namespace {
 
 // How often a listing that waits for a scan looks at its own stop request.
 constexpr DWORD StopPollMilliseconds = 20;
+// How often a stopped worker's stuck file system call is cancelled again: it may begin another
+// call before it looks at its stop request.
+constexpr DWORD CancelRepeatMilliseconds = 50;
 
 DWORD WINAPI RunWorkerBody(void* parameter) {
   auto* worker = static_cast<Worker*>(parameter);
   worker->Body(worker->Stop);
   worker->Ended->store(true, std::memory_order_release);
   return 0;
-}
-
-std::unique_ptr<Worker> StartWorker(std::function<void(const StopRequest&)> body) {
-  auto worker = std::make_unique<Worker>();
-  worker->Body = std::move(body);
-  worker->Thread.reset(::CreateThread(nullptr, 0, RunWorkerBody, worker.get(), 0, nullptr));
-  if (!worker->Thread) {
-    return nullptr;
-  }
-  return worker;
 }
 
 bool HasEnded(const ScanEnd& scan) {
@@ -38,6 +31,16 @@ bool HasEnded(const ScanEnd& scan) {
 }
 
 }  // namespace
+
+std::unique_ptr<Worker> StartWorker(std::function<void(const StopRequest&)> body) {
+  auto worker = std::make_unique<Worker>();
+  worker->Body = std::move(body);
+  worker->Thread.reset(::CreateThread(nullptr, 0, RunWorkerBody, worker.get(), 0, nullptr));
+  if (!worker->Thread) {
+    return nullptr;
+  }
+  return worker;
+}
 
 std::unique_ptr<Worker> StartScan(ProgramState& state) {
   // Only a scan adds rows, and no other scan runs now: the list stays as it is until this one
@@ -92,18 +95,27 @@ bool IsWorkerRunning(const Worker* worker) {
   return worker && worker->Thread && ::WaitForSingleObject(worker->Thread.get(), 0) == WAIT_TIMEOUT;
 }
 
-void StopWorker(Worker* worker) {
+bool StopWorker(Worker* worker, const WindowService& serve) {
   if (!IsWorkerRunning(worker)) {
-    return;
+    return true;
   }
   worker->Stop.Set();
   const HANDLE thread = worker->Thread.get();
-  // The worker may be waiting for this thread to carry out a request: serve sent messages
-  // while waiting, or both threads would wait for each other.
-  while (::MsgWaitForMultipleObjects(1, &thread, FALSE, INFINITE, QS_SENDMESSAGE) !=
-         WAIT_OBJECT_0) {
-    MSG message;
-    ::PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+  for (;;) {
+    // A worker sees its stop request only between calls; a listing of a dead network share or a
+    // read from a disc spinning up may take a minute, or for ever. Windows returns such a call
+    // at once as failed, which the worker absorbs as it absorbs any unreadable folder or file.
+    ::CancelSynchronousIo(thread);
+    // Everything that arrives is handled, not only the worker's requests: the window takes
+    // input, paints and closes for as long as the worker takes.
+    const DWORD woken = ::MsgWaitForMultipleObjectsEx(1, &thread, CancelRepeatMilliseconds,
+                                                      QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+    if (woken == WAIT_OBJECT_0) {
+      return true;
+    }
+    if (!serve()) {
+      return false;
+    }
   }
 }
 

@@ -40,6 +40,9 @@ struct ScanEnd {
 // request came first.
 [[nodiscard]] bool AwaitScanEnd(const ScanEnd& scan, const StopRequest& stop);
 
+// Starts a worker that runs the body once. Empty when the thread cannot be made.
+[[nodiscard]] std::unique_ptr<Worker> StartWorker(std::function<void(const StopRequest&)> body);
+
 // Starts a scan of the root folder into the catalogue, the tally and the extension list.
 // Empty when the thread cannot be made.
 [[nodiscard]] std::unique_ptr<Worker> StartScan(ProgramState& state);
@@ -51,8 +54,14 @@ struct ScanEnd {
 
 [[nodiscard]] bool IsWorkerRunning(const Worker* worker);
 
-// Asks the worker to stop and returns once it has returned, carrying out the requests it sends
-// to the window meanwhile. Nothing for an ended worker or none.
-void StopWorker(Worker* worker);
+// What the main thread does with its window while it waits for a worker: handles every message
+// that has arrived and says whether to go on waiting.
+using WindowService = std::function<bool()>;
+
+// Asks the worker to stop and returns true once it has returned. Meanwhile `serve` keeps the
+// window alive (the worker's requests among what it handles), and a file system call the worker
+// is stuck in is cancelled where the platform can. False when `serve` ended the wait first: the
+// worker then still runs. True at once for an ended worker or none.
+[[nodiscard]] bool StopWorker(Worker* worker, const WindowService& serve);
 
 }  // namespace tallyfold

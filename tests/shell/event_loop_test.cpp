@@ -27,7 +27,6 @@
 namespace tallyfold {
 namespace {
 
-using testing::ItemOfDrive;
 using testing::ProgramWindow;
 using testing::TempTree;
 using Rows = std::vector<std::vector<std::wstring>>;

@@ -1,7 +1,11 @@
 #include <windows.h>
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 #include "common/list_view.h"
 #include "shell/event_loop.h"
@@ -143,16 +147,32 @@ TEST(MainWindow, ListsHaveTheirColumns) {
   EXPECT_EQ(RowCount(program.State().FileList), 0);
 }
 
-TEST(FolderBox, OffersTheDrivesAndShowsTheRootsDrive) {
+TEST(FolderBox, OffersTheDrivesAtOnceAndTheShellsNamesAsTheyArriveAndShowsTheRootsDrive) {
   ProgramWindow program(L"d:\\some\\folder");
   HWND box = program.State().FolderBox;
   std::wstring roots;
   const int items = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
+  std::vector<std::wstring> names;
   for (int item = 0; item < items; ++item) {
-    roots += DriveRootOfItem(box, item);
+    const std::wstring root = DriveRootOfItem(box, item);
+    roots += root;
+    // Nothing has been handed to the window yet: each item shows its root.
+    EXPECT_EQ(testing::FolderBoxItemText(box, item), root);
+    SHFILEINFOW shell{};
+    ::SHGetFileInfoW(root.c_str(), 0, &shell, sizeof shell, SHGFI_DISPLAYNAME);
+    names.emplace_back(shell.szDisplayName);
   }
-  // The test prefix has drives C:, D: and Z:, in letter order.
-  EXPECT_EQ(roots, L"C:\\D:\\Z:\\");
+  // The test run's prefix has drives C:, D:, S: (the stalling file system) and Z:, in letter
+  // order.
+  EXPECT_EQ(roots, L"C:\\D:\\S:\\Z:\\");
+  EXPECT_TRUE(program.PumpUntil([&] {
+    for (int item = 0; item < items; ++item) {
+      if (testing::FolderBoxItemText(box, item) != names[static_cast<std::size_t>(item)]) {
+        return false;
+      }
+    }
+    return true;
+  }));
   EXPECT_EQ(program.State().FolderBoxPath, L"D:\\");
   EXPECT_EQ(DriveRootOfItem(box, static_cast<int>(::SendMessageW(box, CB_GETCURSEL, 0, 0))),
             L"D:\\");

@@ -24,7 +24,6 @@
 namespace tallyfold {
 namespace {
 
-using testing::ItemOfDrive;
 using testing::ProgramWindow;
 using RowSet = std::multiset<std::vector<std::wstring>>;
 

@@ -152,6 +152,42 @@ TEST_F(HeldScan, AListingStartedWithoutAHandleOfTheScanListsTheNewCatalogueWhole
             std::multiset<std::wstring>(State().Catalogue.begin(), State().Catalogue.end()));
 }
 
+// Windows cancels a synchronous call stuck on a dead share; Wine cancels only calls that wait in
+// its server, such as a read from a pipe, so a pipe that nobody writes to stands in for the
+// stuck disk. The body begins a second read after the first is cancelled, as a walk goes on to
+// its next call before it looks at its stop request: each must be cancelled.
+TEST(StopWorker, CancelsEveryCallTheWorkerIsStuckIn) {
+  constexpr int StuckReads = 2;
+  constexpr DWORD HangMs = 20'000;
+  HANDLE readEnd = nullptr;
+  HANDLE writeEnd = nullptr;
+  ASSERT_TRUE(::CreatePipe(&readEnd, &writeEnd, nullptr, 0));
+  const KernelHandle reader(readEnd);
+  const KernelHandle writer(writeEnd);
+  std::atomic<int> cancelled = 0;
+  const auto worker = StartWorker([&](const StopRequest&) {
+    for (int read = 0; read < StuckReads; ++read) {
+      char byte = 0;
+      DWORD got = 0;
+      if (!::ReadFile(reader.get(), &byte, 1, &got, nullptr) &&
+          ::GetLastError() == ERROR_OPERATION_ABORTED) {
+        ++cancelled;
+      }
+    }
+  });
+  ASSERT_NE(worker, nullptr);
+  // Should a read not be cancelled, bytes written after the bound end it, and the count tells.
+  std::thread guard([&] {
+    if (::WaitForSingleObject(worker->Thread.get(), HangMs) == WAIT_TIMEOUT) {
+      DWORD written = 0;
+      ::WriteFile(writer.get(), "xx", StuckReads, &written, nullptr);
+    }
+  });
+  EXPECT_TRUE(StopWorker(worker.get(), [] { return true; }));
+  guard.join();
+  EXPECT_EQ(cancelled, StuckReads);
+}
+
 TEST(RunningScanEnd, IsEmptyWhenNoScanRuns) {
   const ScanEnd end = RunningScanEnd(nullptr, FailToDuplicate);
   EXPECT_FALSE(end.Thread);

@@ -59,8 +59,16 @@ ProgramWindow::ProgramWindow(ProgramState* started) : state_(started) {
 }
 
 ProgramWindow::~ProgramWindow() {
-  StopWorker(state_->CurrentListing.get());
-  StopWorker(state_->CurrentScan.get());
+  // The workers use the state: whatever the test left queued, they end before it goes.
+  const auto serve = [this] {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      DispatchWithTabs(*state_, message);
+    }
+    return true;
+  };
+  (void)StopWorker(state_->CurrentListing.get(), serve);
+  (void)StopWorker(state_->CurrentScan.get(), serve);
   ::DestroyWindow(state_->MainWindow);
   delete state_;
 }
@@ -145,14 +153,15 @@ void DoubleClickRow(HWND list, int row) {
   ::SendMessageW(list, WM_LBUTTONUP, 0, PointAt(at));
 }
 
-int ItemOfDrive(HWND box, wchar_t letter) {
-  const int items = static_cast<int>(::SendMessageW(box, CB_GETCOUNT, 0, 0));
-  for (int item = 0; item < items; ++item) {
-    if (DriveRootOfItem(box, item) == std::wstring{letter, L':', L'\\'}) {
-      return item;
-    }
-  }
-  return -1;
+std::wstring FolderBoxItemText(HWND box, int item) {
+  wchar_t text[MAX_PATH] = {};
+  COMBOBOXEXITEMW entry{};
+  entry.mask = CBEIF_TEXT;
+  entry.iItem = item;
+  entry.pszText = text;
+  entry.cchTextMax = MAX_PATH;
+  ::SendMessageW(box, CBEM_GETITEMW, 0, reinterpret_cast<LPARAM>(&entry));
+  return text;
 }
 
 void ChooseFolderBoxItem(HWND box, int item) {

@@ -22,6 +22,20 @@ inline double Seconds() {
   return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
+// Waits until the condition holds, looking every millisecond; false when it did not within the
+// time.
+template <typename Condition>
+bool AwaitCondition(Condition condition, DWORD timeoutMs = EndMilliseconds) {
+  const ULONGLONG end = ::GetTickCount64() + timeoutMs;
+  while (!condition()) {
+    if (::GetTickCount64() > end) {
+      return false;
+    }
+    ::Sleep(PollMilliseconds);
+  }
+  return true;
+}
+
 inline bool IsResultTitle(const std::wstring& title) {
   return title.starts_with(L"Tallyfold [") && title.ends_with(L" extensions]");
 }
