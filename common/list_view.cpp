@@ -24,6 +24,7 @@ struct ListState {
   std::unordered_map<HICON, int> imageOfIcon;
   std::unordered_map<RowId, COLORREF> backColours;
   RowId nextId = 1;
+  HighContrastQuery highContrast = IsHighContrastOn;
 };
 
 // Lists live on the main thread only, so one plain map serves them all. It is kept in the
@@ -237,6 +238,26 @@ std::wstring CellText(HWND list, int row, int column) {
   }
 }
 
+bool IsHighContrastOn() {
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof contrast;
+  return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof contrast, &contrast, 0) &&
+         (contrast.dwFlags & HCF_HIGHCONTRASTON);
+}
+
+void SetHighContrastQuery(HWND list, HighContrastQuery query) {
+  if (ListState* state = StateOf(list)) {
+    state->highContrast = query;
+  }
+}
+
+void SetListDrawing(HWND list, bool on) {
+  SendMessageW(list, WM_SETREDRAW, on ? TRUE : FALSE, 0);
+  if (on) {
+    RedrawWindow(list, nullptr, nullptr, RDW_ERASE | RDW_FRAME | RDW_INVALIDATE | RDW_ALLCHILDREN);
+  }
+}
+
 bool PaintRowColours(LPARAM notifyHeader, LRESULT& result) {
   auto* header = reinterpret_cast<NMHDR*>(notifyHeader);
   if (header == nullptr || header->code != static_cast<UINT>(NM_CUSTOMDRAW)) {
@@ -249,7 +270,9 @@ bool PaintRowColours(LPARAM notifyHeader, LRESULT& result) {
   auto& draw = *reinterpret_cast<NMLVCUSTOMDRAW*>(notifyHeader);
   switch (draw.nmcd.dwDrawStage) {
     case CDDS_PREPAINT:
-      result = CDRF_NOTIFYITEMDRAW;
+      // A high-contrast theme's text colour on a pale tint is unreadable (white on pale red):
+      // the list draws in the theme's colours, and the type column still tells executables.
+      result = state->highContrast() ? CDRF_DODEFAULT : CDRF_NOTIFYITEMDRAW;
       break;
     case CDDS_ITEMPREPAINT:
       result = state->backColours.contains(static_cast<RowId>(draw.nmcd.lItemlParam))

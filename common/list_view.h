@@ -35,7 +35,20 @@ void SetRowBackColour(HWND list, int row, COLORREF colour);
 [[nodiscard]] std::wstring CellText(HWND list, int row, int column);
 
 // The list's parent hands every WM_NOTIFY here; true when the notification was the custom
-// draw of a prepared list, with the answer the list expects in result.
+// draw of a prepared list, with the answer the list expects in result. While the user's
+// high-contrast theme is on, rows keep the list's own colours (the theme's), their colours are
+// left out.
 bool PaintRowColours(LPARAM notifyHeader, LRESULT& result);
+
+// Whether a high-contrast theme is on; a prepared list asks whenever it paints.
+using HighContrastQuery = bool (*)();
+[[nodiscard]] bool IsHighContrastOn();
+// The platform cannot be switched to high contrast for a test: a test asks its own question.
+void SetHighContrastQuery(HWND list, HighContrastQuery query);
+
+// Switches the list's drawing off while many changes go in, or on again. Switched on, the whole
+// list, frame and header included, is drawn at the next paint: Windows' list view need not
+// invalidate itself then.
+void SetListDrawing(HWND list, bool on);
 
 }  // namespace tallyfold

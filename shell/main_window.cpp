@@ -22,7 +22,6 @@ namespace {
 constexpr wchar_t WindowClassName[] = L"TallyfoldMainWindow";
 constexpr DWORD MainWindowStyle = WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 constexpr int ClientWidth = 1000, ClientHeight = 480;
-constexpr wchar_t MakerAddress[] = L"https://tallyfold.org";
 // The picture of every extension row: whatever the system's imageres.dll holds at this index.
 constexpr int ExtensionIconIndex = 222;
 
@@ -186,7 +185,8 @@ bool CreateMainWindowWithoutDrives(ProgramState& state) {
   }
   ::ShowWindow(state.MainWindow, SW_SHOWNORMAL);
 
-  const std::wstring version = L"v" + std::wstring(ProgramVersion) + L" - " + MakerAddress;
+  const std::wstring version =
+      L"v" + std::wstring(ProgramVersion) + L" - " + std::wstring(ProgramAddress);
   state.VersionLabel = CreateChild(state.MainWindow, 0, WC_STATICW, version.c_str(),
                                    WS_CHILD | WS_VISIBLE | WS_GROUP | SS_NOPREFIX | SS_LEFT,
                                    VersionLabelPlace, VersionLabelId);

@@ -1,7 +1,9 @@
 #include "shell/notepad.h"
 
 #include <windows.h>
+#include <knownfolders.h>
 #include <shellapi.h>
+#include <shlobj.h>
 
 #include "common/handles.h"
 #include "shell/system_files.h"
@@ -9,8 +11,26 @@
 namespace tallyfold {
 namespace {
 
-// Notepad is the system folder's: a bare "notepad" would be searched for in this program's folder
-// and the current folder first, so a notepad.exe placed there would run in its place.
+constexpr wchar_t StoreNotepadAlias[] = L"\\Microsoft\\WindowsApps\\notepad.exe";
+
+// Memory the shell hands over, freed with the shell's allocator.
+struct ShellText {
+  PWSTR text = nullptr;
+  ShellText() = default;
+  ~ShellText() { ::CoTaskMemFree(text); }
+  ShellText(const ShellText&) = delete;
+  ShellText& operator=(const ShellText&) = delete;
+};
+
+std::wstring StoreNotepad() {
+  ShellText folder;
+  if (FAILED(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &folder.text)) ||
+      folder.text == nullptr) {
+    return {};
+  }
+  return std::wstring(folder.text) + StoreNotepadAlias;
+}
+
 bool StartNotepad(const std::wstring& notepad, const std::wstring& path) {
   std::wstring commandLine = NotepadCommandLine(path);
   STARTUPINFOW startup{};
@@ -27,16 +47,18 @@ bool StartNotepad(const std::wstring& notepad, const std::wstring& path) {
   return true;
 }
 
-void AskShellForNotepad(const std::wstring& notepad, const std::wstring& path) {
+bool AskShellForNotepad(const std::wstring& notepad, const std::wstring& path) {
   SHELLEXECUTEINFOW execute{};
   execute.cbSize = sizeof execute;
   execute.fMask = SEE_MASK_FLAG_NO_UI | SEE_MASK_NOASYNC | SEE_MASK_NOCLOSEPROCESS;
   execute.lpFile = notepad.c_str();
   execute.lpParameters = path.c_str();
   execute.nShow = SW_SHOWNORMAL;
-  if (::ShellExecuteExW(&execute)) {
-    KernelHandle process{execute.hProcess};
+  if (!::ShellExecuteExW(&execute)) {
+    return false;
   }
+  KernelHandle process{execute.hProcess};
+  return true;
 }
 
 }  // namespace
@@ -50,14 +72,32 @@ std::wstring NotepadCommandLine(std::wstring_view path) {
   return commandLine;
 }
 
+std::vector<std::wstring> NotepadPlaces() {
+  std::vector<std::wstring> places;
+  for (std::wstring place : {SystemFilePath(L"notepad.exe"), StoreNotepad()}) {
+    if (!place.empty()) {
+      places.push_back(std::move(place));
+    }
+  }
+  return places;
+}
+
+bool OpenInNotepadFrom(std::span<const std::wstring> notepads, const std::wstring& path) {
+  for (const std::wstring& notepad : notepads) {
+    if (StartNotepad(notepad, path)) {
+      return true;
+    }
+  }
+  for (const std::wstring& notepad : notepads) {
+    if (AskShellForNotepad(notepad, path)) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void OpenInNotepad(const std::wstring& path) {
-  const std::wstring notepad = SystemFilePath(L"notepad.exe");
-  if (notepad.empty()) {
-    return;
-  }
-  if (!StartNotepad(notepad, path)) {
-    AskShellForNotepad(notepad, path);
-  }
+  (void)OpenInNotepadFrom(NotepadPlaces(), path);
 }
 
 }  // namespace tallyfold

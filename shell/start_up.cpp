@@ -36,6 +36,10 @@ std::wstring ChooseRootFolder(std::wstring_view commandLine) {
 }
 
 ProgramState* StartUp(std::wstring_view commandLine) {
+  // A drive with no medium (an empty card reader, a disc drive) would make the system ask the
+  // user in a box, with the walk or the probe waiting behind it: the read fails instead, and is
+  // absorbed as any failed read is. What the process was started with stays.
+  ::SetErrorMode(::GetErrorMode() | SEM_FAILCRITICALERRORS);
   InitialisePlatform();
   // Deliberately never deleted: see ProgramState.
   auto* state = new ProgramState;

@@ -52,9 +52,9 @@ void AppendExtensionRows(HWND list, HICON icon, std::span<const ExtensionRow> ro
 void ScanView::AppendRows(std::span<const ExtensionRow> rows) {
   Request(state_, [&] {
     HWND list = state_.ExtensionList;
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SetListDrawing(list, false);
     AppendExtensionRows(list, state_.ExtensionIcon.get(), rows);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    SetListDrawing(list, true);
     ::UpdateWindow(list);
   });
 }
@@ -62,10 +62,10 @@ void ScanView::AppendRows(std::span<const ExtensionRow> rows) {
 void ScanView::AppendLastRowsAndSort(std::span<const ExtensionRow> rows) {
   Request(state_, [&] {
     HWND list = state_.ExtensionList;
-    ::SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+    SetListDrawing(list, false);
     AppendExtensionRows(list, state_.ExtensionIcon.get(), rows);
     SortList(list, FileCountColumn, CellKind::Integer, SortDirection::Descending);
-    ::SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+    SetListDrawing(list, true);
     ::UpdateWindow(list);
   });
 }
@@ -80,7 +80,7 @@ void ScanView::ShowResultTitle(std::size_t extensions) {
 
 void ListingView::SetRedraw(bool on) {
   drawing_ = on;
-  Request(state_, [&] { ::SendMessageW(state_.FileList, WM_SETREDRAW, on ? TRUE : FALSE, 0); });
+  Request(state_, [&] { SetListDrawing(state_.FileList, on); });
 }
 
 void ListingView::ClearRows() {
@@ -90,13 +90,13 @@ void ListingView::ClearRows() {
 void ListingView::AppendRows(std::span<const std::wstring> rows) {
   Request(state_, [&] {
     if (drawing_) {
-      ::SendMessageW(state_.FileList, WM_SETREDRAW, FALSE, 0);
+      SetListDrawing(state_.FileList, false);
     }
     for (const std::wstring& row : rows) {
       tallyfold::AppendRow(state_.FileList, row, nullptr);
     }
     if (drawing_) {
-      ::SendMessageW(state_.FileList, WM_SETREDRAW, TRUE, 0);
+      SetListDrawing(state_.FileList, true);
     }
   });
 }

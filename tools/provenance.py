@@ -5,7 +5,7 @@
         THIRD-PARTY-NOTICES.txt: every part of other projects that the link of tallyfold.exe
         took in (its map names them), with the Debian package and version it came from and that
         package's copyright file.
-    provenance.py sbom MAP EXE ZIP VERSION URL OUT
+    provenance.py sbom MAP EXE ZIP VERSION URL ADDRESS OUT
         The CycloneDX bill of materials: Tallyfold, its linked parts and the tools that built it.
     provenance.py buildinfo TRACE ZIP VERSION OUT
         The commit, SOURCE_DATE_EPOCH and the Debian version of every package that a file used by
@@ -265,14 +265,15 @@ def part_component(part):
                            {"name": "debian:file", "value": part["path"]}]}
 
 
-def sbom(map_path, exe, zip_path, version, url, out):
+def sbom(map_path, exe, zip_path, version, url, address, out):
     parts = [part_component(part) for part in linked_parts(map_path)]
     zip_hash = sha256(zip_path)
     program = {"type": "application", "bom-ref": "tallyfold", "name": "Tallyfold",
                "version": version, "licenses": [{"license": {"id": "MIT"}}],
                "hashes": [{"alg": "SHA-256", "content": sha256(exe)}],
                "properties": [{"name": "file", "value": "tallyfold.exe"}],
-               "externalReferences": [{"type": "distribution", "url": url,
+               "externalReferences": [{"type": "website", "url": address},
+                                      {"type": "distribution", "url": url,
                                        "comment": os.path.basename(zip_path),
                                        "hashes": [{"alg": "SHA-256", "content": zip_hash}]}]}
     bom = {"$schema": f"http://cyclonedx.org/schema/bom-{SPEC_VERSION}.schema.json",
@@ -371,7 +372,7 @@ def compare(buildinfo_path):
 
 
 def main(args):
-    commands = {"notices": (notices, 3), "sbom": (sbom, 6), "buildinfo": (buildinfo, 4),
+    commands = {"notices": (notices, 3), "sbom": (sbom, 7), "buildinfo": (buildinfo, 4),
                 "compare": (compare, 1), "validate": (validate, 2)}
     if not args or args[0] not in commands or len(args) - 1 != commands[args[0]][1]:
         sys.exit(__doc__)

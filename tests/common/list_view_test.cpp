@@ -122,6 +122,58 @@ TEST_F(ListWithColumns, ColouredRowsArePaintedOnTheirColour) {
   EXPECT_EQ(DrawnPixel(List(), FarRightOfCell(List(), 0, 1)), background);
 }
 
+bool HighContrastOn() {
+  return true;
+}
+
+// A high-contrast theme's white or yellow text on the pale tint would be unreadable: in such a
+// theme every row is drawn on the list's own background, the tinted one too.
+TEST_F(ListWithColumns, InHighContrastRowsKeepTheListsOwnColours) {
+  AppendRow(List(), L"plain\n1", nullptr);
+  AppendRow(List(), L"tinted\n2", nullptr);
+  SetRowBackColour(List(), 1, LightRed);
+  SetHighContrastQuery(List(), HighContrastOn);
+  const auto background = static_cast<COLORREF>(SendMessageW(List(), LVM_GETBKCOLOR, 0, 0));
+  ASSERT_NE(background, LightRed);
+  for (const int row : {0, 1}) {
+    for (const int column : {0, 1, 2}) {
+      EXPECT_EQ(DrawnPixel(List(), FarRightOfCell(List(), row, column)), background)
+          << row << ", " << column;
+    }
+  }
+}
+
+// Wine's list view invalidates itself when its drawing is switched on; Windows' need not. This
+// makes the real list behave so: whatever switching drawing on invalidated is valid again.
+LRESULT CALLBACK ForgetToInvalidate(HWND list, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                    DWORD_PTR) {
+  const LRESULT result = DefSubclassProc(list, message, wParam, lParam);
+  if (message == WM_SETREDRAW && wParam) {
+    ValidateRect(list, nullptr);
+    ValidateRect(reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0)), nullptr);
+  }
+  return result;
+}
+
+// Switched on again, all of the list is drawn afresh, its header too, however the list view
+// takes the switch.
+TEST_F(ListWithColumns, DrawingSwitchedOnDrawsTheWholeListAndItsHeaderAgain) {
+  AppendRow(List(), L"a\n1", nullptr);
+  const auto header = reinterpret_cast<HWND>(SendMessageW(List(), LVM_GETHEADER, 0, 0));
+  SetWindowSubclass(List(), ForgetToInvalidate, 1, 0);
+  SetListDrawing(List(), false);
+  AppendRow(List(), L"b\n2", nullptr);
+  SetListDrawing(List(), true);
+  RemoveWindowSubclass(List(), ForgetToInvalidate, 1);
+  RECT client{};
+  GetClientRect(List(), &client);
+  RECT listUpdate{};
+  RECT headerUpdate{};
+  ASSERT_TRUE(GetUpdateRect(List(), &listUpdate, FALSE));
+  EXPECT_TRUE(EqualRect(&listUpdate, &client));
+  EXPECT_TRUE(GetUpdateRect(header, &headerUpdate, FALSE));
+}
+
 TEST_F(ListWithColumns, SelectedRowIsReported) {
   AppendRow(List(), L"a", nullptr);
   AppendRow(List(), L"b", nullptr);

@@ -107,12 +107,12 @@ TEST(MainWindow, HasItsFourControls) {
   }
 }
 
-TEST(MainWindow, VersionLabelIsDisabledAndNamesTheVersion) {
+TEST(MainWindow, VersionLabelIsDisabledAndNamesTheVersionAndTheProjectsAddress) {
   ProgramWindow program;
   HWND label = program.State().VersionLabel;
   EXPECT_FALSE(::IsWindowEnabled(label));
-  const std::wstring text = testing::WindowText(label);
-  EXPECT_TRUE(text.starts_with(L"v1.023 - ")) << ::testing::PrintToString(text);
+  // Until the project holds an address of its own, the placeholder that nobody can own.
+  EXPECT_EQ(testing::WindowText(label), L"v1.023 - https://example.invalid/tallyfold");
 }
 
 struct ColumnLayout {

@@ -3,6 +3,8 @@
 // the system's own.
 #include <windows.h>
 #include <commctrl.h>
+#include <knownfolders.h>
+#include <shlobj.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "common/handles.h"
+#include "shell/notepad.h"
 #include "shell/program_state.h"
 #include "tests/helpers/planted_signal.h"
 #include "tests/support/process.h"
@@ -144,6 +147,88 @@ TEST(PlantedFiles, ADoubleClickStartsTheSystemsNotepadNotTheOneBesideTheProgram)
       << ::testing::PrintToString(ImageOf(id));
   CloseNotepad(notepad);
   EXPECT_EQ(running.Close(), 0);
+}
+
+// The lines a planted program wrote to its log: for each run, where it ran from and its command
+// line.
+std::vector<std::wstring> PlantedLog(const std::wstring& log) {
+  const KernelHandle file{::CreateFileW(log.c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr)};
+  std::vector<std::wstring> lines;
+  if (file.get() == INVALID_HANDLE_VALUE) {
+    return lines;
+  }
+  std::wstring text(::GetFileSize(file.get(), nullptr) / sizeof(wchar_t), L'\0');
+  DWORD read = 0;
+  ::ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &read,
+             nullptr);
+  for (std::size_t start = 0, end; (end = text.find(L'\n', start)) != std::wstring::npos;
+       start = end + 1) {
+    lines.push_back(text.substr(start, end - start));
+  }
+  return lines;
+}
+
+TEST(NotepadPlaces, AreTheSystemFoldersThenTheStoresAliasEachByItsFullPath) {
+  PWSTR local = nullptr;
+  ASSERT_EQ(::SHGetKnownFolderPath(FOLDERID_LocalAppData, 0, nullptr, &local), S_OK);
+  const std::wstring localAppData(local);
+  ::CoTaskMemFree(local);
+  EXPECT_EQ(NotepadPlaces(),
+            (std::vector<std::wstring>{SystemFolder() + L"\\notepad.exe",
+                                       localAppData + L"\\Microsoft\\WindowsApps\\notepad.exe"}));
+}
+
+struct NotepadCase {
+  bool inSystemFolder;
+  bool inAliasFolder;
+  int runs;  // the place whose Notepad runs, or -1 for none
+};
+
+// Two folders stand in for the system folder and the Store's alias folder, each with or without
+// a Notepad (a planted program that writes down where it ran from and how); the current folder
+// holds a planted notepad.exe throughout, which a search by bare name would find.
+TEST(NotepadPlaces, TheFirstNotepadThereRunsAndWithoutAnyNothingDoes) {
+  const NotepadCase cases[] = {
+      {true, true, 0}, {false, true, 1}, {true, false, 0}, {false, false, -1}};
+  const std::wstring file = L"C:\\my files\\a b.txt";
+  for (const NotepadCase& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.inSystemFolder << c.inAliasFolder);
+    TempTree folders;
+    const std::wstring places[] = {folders.Path(L"system\\notepad.exe"),
+                                   folders.Path(L"alias\\notepad.exe")};
+    const std::wstring planted = testing::BuiltProgram(L"planted_program.exe");
+    folders.AddFolder(L"system");
+    folders.AddFolder(L"alias");
+    folders.AddFolder(L"current");
+    ASSERT_TRUE(::CopyFileW(planted.c_str(), folders.Path(L"current\\notepad.exe").c_str(), TRUE));
+    for (int place = 0; place < 2; ++place) {
+      if (place == 0 ? c.inSystemFolder : c.inAliasFolder) {
+        ASSERT_TRUE(::CopyFileW(planted.c_str(), places[place].c_str(), TRUE));
+      }
+    }
+    const std::wstring log = folders.Path(L"ran.log");
+    ::SetEnvironmentVariableW(PlantedLogVariable, log.c_str());
+    const PlantedSignal signal;
+    wchar_t current[MAX_PATH];
+    const DWORD currentLength = ::GetCurrentDirectoryW(MAX_PATH, current);
+    ::SetCurrentDirectoryW(folders.Path(L"current").c_str());
+    const bool started = OpenInNotepadFrom(places, file);
+    ::SetCurrentDirectoryW(std::wstring(current, currentLength).c_str());
+
+    EXPECT_EQ(started, c.runs >= 0);
+    if (c.runs >= 0) {
+      ASSERT_EQ(::WaitForSingleObject(signal.Event(), WaitMilliseconds), WAIT_OBJECT_0);
+      // One run, of the expected place, with the command line the program always gives.
+      EXPECT_EQ(PlantedLog(log),
+                (std::vector<std::wstring>{places[c.runs], L"\"notepad\" " + file}));
+    } else {
+      EXPECT_FALSE(signal.Given());
+      EXPECT_TRUE(PlantedLog(log).empty());
+    }
+    ::SetEnvironmentVariableW(PlantedLogVariable, nullptr);
+  }
 }
 
 enum class Search { Open, Restricted };

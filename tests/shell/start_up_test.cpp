@@ -10,12 +10,26 @@
 
 #include "shell/program_version.h"
 #include "tests/support/process.h"
+#include "tests/support/program_window.h"
 #include "tests/support/temp_tree.h"
 
 namespace tallyfold {
 namespace {
 
 using testing::TempTree;
+
+// On Windows a read of a drive with no medium would otherwise wait behind the system's "no disk"
+// box; the error mode makes it fail instead. The bits the process was started with stay.
+TEST(StartUp, LetsAReadOfAMissingDiskFailWithoutTheSystemsBox) {
+  TempTree tree;
+  const UINT before = ::SetErrorMode(SEM_NOGPFAULTERRORBOX);
+  {
+    testing::ProgramWindow program(StartUp(L"tallyfold.exe \"" + tree.Root() + L"\""));
+    EXPECT_EQ(::GetErrorMode(), static_cast<UINT>(SEM_NOGPFAULTERRORBOX | SEM_FAILCRITICALERRORS));
+    EXPECT_TRUE(program.PumpUntilIdle());
+  }
+  ::SetErrorMode(before);
+}
 
 TEST(ChooseRootFolder, TakesAnExistingFolderOrDriveElseC) {
   TempTree tree;
