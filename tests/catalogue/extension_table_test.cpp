@@ -144,6 +144,9 @@ TEST(ExtensionTable, StopBeforeTheTableLeavesItUnsortedAndTitleUntouched) {
   StopRequest stop;
   stop.Set();
   ScanInto(tree.Root(), scanned, stop);
+  EXPECT_EQ(scanned.view.requests, std::vector<std::wstring>{L"clear"});
+  EXPECT_TRUE(scanned.catalogue.empty());
+  EXPECT_EQ(scanned.tally.Size(), 0u);
   EXPECT_TRUE(scanned.view.appended.empty());
   EXPECT_FALSE(scanned.view.sorted);
   EXPECT_FALSE(scanned.view.result.has_value());
@@ -190,9 +193,12 @@ TEST(ExtensionTable, StopWhileTheLastRowsGoInShowsNoSortAndNoResult) {
   struct Case {
     StoppingView::Moment moment;
     bool sorted;
+    std::vector<std::wstring> requests;
   };
-  for (const Case& c : {Case{StoppingView::Moment::FirstRows, false},
-                        Case{StoppingView::Moment::LastRowsAndSort, true}}) {
+  for (const Case& c : {Case{StoppingView::Moment::FirstRows, false, {L"clear", L"append 1"}},
+                        Case{StoppingView::Moment::LastRowsAndSort,
+                             true,
+                             {L"clear", L"append 1", L"append 0 and sort"}}}) {
     Scanned scanned;
     StopRequest stop;
     StoppingView view(scanned.view, stop, c.moment);
@@ -200,6 +206,7 @@ TEST(ExtensionTable, StopWhileTheLastRowsGoInShowsNoSortAndNoResult) {
     EXPECT_EQ(scanned.view.appended, std::vector<std::wstring>{L"LOG"});
     EXPECT_EQ(scanned.view.sorted, c.sorted);
     EXPECT_FALSE(scanned.view.result.has_value()) << "a stopped scan shows no result title";
+    EXPECT_EQ(scanned.view.requests, c.requests);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/walk_folder.h"
@@ -151,6 +152,32 @@ TEST(FileListing, DrawsOnlyFromTheThresholdRowAndAtTheEnd) {
       EXPECT_EQ(view.rows[static_cast<std::size_t>(row)][NameColumn],
                 L"C:\\nowhere\\file" + std::to_wstring(row) + L".log");
     }
+  }
+}
+
+// The listing reads the catalogue from its first entry to its last: a file that stands first or
+// last, alone or among others and in a folder run of its own or not, is listed.
+TEST(FileListing, ListsTheFirstAndTheLastCatalogueEntry) {
+  using Paths = std::vector<std::wstring>;
+  const std::pair<Paths, Paths> cases[] = {
+      {{L"C:\\n\\only.lst"}, {L"C:\\n\\only.lst"}},
+      {{L"C:\\n\\a.lst", L"C:\\n\\b.dat", L"C:\\m\\c.dat", L"C:\\m\\z.lst"},
+       {L"C:\\n\\a.lst", L"C:\\m\\z.lst"}},
+      {{L"C:\\n\\a.lst", L"C:\\n\\b.dat", L"C:\\n\\z.lst"}, {L"C:\\n\\a.lst", L"C:\\n\\z.lst"}},
+  };
+  for (const auto& [paths, listed] : cases) {
+    SCOPED_TRACE(paths.size());
+    FileCatalogue catalogue;
+    for (const std::wstring& path : paths) {
+      catalogue.push_back(path);
+    }
+    ListRecorder view;
+    ListExtensionFiles(L"LST", catalogue, view, StopRequest{});
+    Paths names;
+    for (const auto& row : view.rows) {
+      names.push_back(row[NameColumn]);
+    }
+    EXPECT_EQ(names, listed);
   }
 }
 

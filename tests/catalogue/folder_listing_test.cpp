@@ -27,10 +27,11 @@ using testing::NoonUtc;
 using testing::RunUnixShell;
 using testing::TempTree;
 
-// A file list without a window: it keeps the rows it is given and can ask for a stop.
+// A file list without a window: it keeps the rows it is given, each switch of its drawing with
+// the rows it held then, and can ask for a stop.
 class CollectedRows final : public FileListView {
  public:
-  void SetRedraw(bool) override {}
+  void SetRedraw(bool on) override { switches.emplace_back(on, rows.size()); }
   void ClearRows() override { rows.clear(); }
   void AppendRows(std::span<const std::wstring> batch) override {
     rows.insert(rows.end(), batch.begin(), batch.end());
@@ -40,6 +41,7 @@ class CollectedRows final : public FileListView {
   }
 
   std::vector<std::wstring> rows;
+  std::vector<std::pair<bool, std::size_t>> switches;
   bool stopAfterFirstBatch = false;
   StopRequest stop;
 };
@@ -266,6 +268,9 @@ TEST(FolderListing, AStopEndsTheListingInTheMiddleOfABigFolder) {
   view.stopAfterFirstBatch = true;
   ListExtensionFiles(L"LOG", catalogue, view, view.stop);
   EXPECT_EQ(view.rows.size(), 256u) << "the rows before drawing is switched on";
+  // Held for the first 256 rows, on with the 256th, and on again as the stopped listing ends.
+  EXPECT_EQ(view.switches,
+            (std::vector<std::pair<bool, std::size_t>>{{false, 0}, {true, 256}, {true, 256}}));
 }
 
 TEST(ListingPlan, ChoosesTheCheaperWayForAFolder) {

@@ -36,7 +36,7 @@ inline std::vector<std::wstring> CellsOf(std::wstring_view text, std::size_t col
 }
 
 // Stands in for the extension list and the title: keeps the rows in the order they were
-// appended, with what the scan asked of them.
+// appended, with what the scan asked of them, and every request in order.
 class TableRecorder final : public ExtensionTableView {
  public:
   static constexpr std::size_t Columns = EntropyColumn + 1;
@@ -44,8 +44,27 @@ class TableRecorder final : public ExtensionTableView {
   void ClearRows() override {
     rows.clear();
     colours.clear();
+    requests.push_back(L"clear");
   }
   void AppendRows(std::span<const ExtensionRow> batch) override {
+    requests.push_back(L"append " + std::to_wstring(batch.size()));
+    Append(batch);
+  }
+  void AppendLastRowsAndSort(std::span<const ExtensionRow> batch) override {
+    requests.push_back(L"append " + std::to_wstring(batch.size()) + L" and sort");
+    Append(batch);
+    sorted = true;
+  }
+  void ShowProgressTitle(std::wstring_view extension) override {
+    progress.emplace_back(extension);
+    requests.push_back(L"progress " + std::wstring(extension));
+  }
+  void ShowResultTitle(std::size_t extensions) override {
+    result = extensions;
+    requests.push_back(L"result " + std::to_wstring(extensions));
+  }
+
+  void Append(std::span<const ExtensionRow> batch) {
     for (const ExtensionRow& row : batch) {
       rows.push_back(CellsOf(row.Cells, Columns));
       appended.push_back(rows.back()[ExtensionColumn]);
@@ -55,12 +74,6 @@ class TableRecorder final : public ExtensionTableView {
     }
     ++batches;
   }
-  void AppendLastRowsAndSort(std::span<const ExtensionRow> batch) override {
-    AppendRows(batch);
-    sorted = true;
-  }
-  void ShowProgressTitle(std::wstring_view extension) override { progress.emplace_back(extension); }
-  void ShowResultTitle(std::size_t extensions) override { result = extensions; }
 
   // The row of an extension, or none.
   [[nodiscard]] const std::vector<std::wstring>* RowOf(std::wstring_view extension) const {
@@ -81,6 +94,8 @@ class TableRecorder final : public ExtensionTableView {
   bool sorted = false;
   std::vector<std::wstring> progress;
   std::optional<std::size_t> result;
+  // "clear", "append N", "append N and sort", "progress EXT", "result N".
+  std::vector<std::wstring> requests;
 };
 
 // Stands in for the file list: keeps its rows and every switch of its drawing with the number

@@ -21,6 +21,7 @@
 #include "sorting/header_sort.h"
 #include "tests/support/drive_d.h"
 #include "tests/support/linux_side.h"
+#include "tests/support/list_window.h"
 #include "tests/support/program_window.h"
 #include "tests/support/temp_tree.h"
 
@@ -226,6 +227,77 @@ TEST_F(ScannedWindow, HeaderSortWhileRowsAreAppendedKeepsEveryRowItsOwnCells) {
     EXPECT_EQ(executable, CellText(list, row, 1) == L"2")
         << ::testing::PrintToString(CellText(list, row, 0));
   }
+}
+
+// Bytes 0 to k - 1, each as often: a binary sample of entropy log2(k).
+std::string EvenBytes(int kinds) {
+  std::string bytes;
+  for (int round = 0; round < 64; ++round) {
+    for (int byte = 0; byte < kinds; ++byte) {
+      bytes += static_cast<char>(byte);
+    }
+  }
+  return bytes;
+}
+
+// Clicks the header of each column in turn; after each click the rows stand in the order the
+// test gives for that column, and the arrow shows on that column alone.
+void ExpectHeaderSorts(HWND list, int columns,
+                       const std::vector<std::pair<int, std::vector<std::wstring>>>& clicks) {
+  for (const auto& [column, order] : clicks) {
+    SCOPED_TRACE(column);
+    testing::ClickHeader(list, column);
+    EXPECT_EQ(Column(list, 0), order);
+    for (int other = 0; other < columns; ++other) {
+      EXPECT_EQ(ReadSortArrow(list, other),
+                other == column ? SortDirection::Ascending : SortDirection::None);
+    }
+  }
+}
+
+// The first and the last column of each list sort as their values' kind says. The orders by
+// extension, by count, by entropy and by name or date all differ, so that each sort shows.
+TEST_F(ScannedWindow, TheFirstAndTheLastColumnOfEachListSort) {
+  struct Kind {
+    const wchar_t* extension;
+    int files;
+    int byteKinds;  // entropy log2 of it
+  };
+  for (const Kind& kind :
+       {Kind{L"zz", 3, 2}, Kind{L"yy", 1, 4}, Kind{L"aa", 4, 8}, Kind{L"bb", 2, 16}}) {
+    for (int file = 0; file < kind.files; ++file) {
+      tree_.AddFile(std::wstring(1, static_cast<wchar_t>(L'a' + file)) + L"." + kind.extension,
+                    EvenBytes(kind.byteKinds));
+    }
+  }
+  const std::pair<const wchar_t*, WORD> dated[] = {
+      {L"a.aa", 2015}, {L"b.aa", 2012}, {L"c.aa", 2018}, {L"d.aa", 2010}};
+  for (const auto& [name, year] : dated) {
+    tree_.SetModified(name, testing::NoonUtc(year, 6, 1));
+  }
+  ScanTree(tree_.Root());
+  HWND extensions = State().ExtensionList;
+  // The scan's own order: by count, largest first.
+  ASSERT_EQ(Column(extensions, 0), (std::vector<std::wstring>{L"AA", L"ZZ", L"BB", L"YY"}));
+  ExpectHeaderSorts(extensions, 4,
+                    {{3, {L"ZZ", L"YY", L"AA", L"BB"}}, {0, {L"AA", L"BB", L"YY", L"ZZ"}}});
+  EXPECT_EQ(Column(extensions, 3),
+            (std::vector<std::wstring>{L"3.000", L"4.000", L"2.000", L"1.000"}));
+
+  testing::ClickRow(extensions, 0);
+  ASSERT_TRUE(Program().PumpUntilIdle());
+  ASSERT_EQ(State().SelectedExtension, L"AA");
+  const auto paths = [this](std::initializer_list<const wchar_t*> names) {
+    std::vector<std::wstring> full;
+    for (const wchar_t* name : names) {
+      full.push_back(tree_.Path(name));
+    }
+    return full;
+  };
+  ASSERT_EQ(Column(State().FileList, 0), paths({L"a.aa", L"b.aa", L"c.aa", L"d.aa"}));
+  ExpectHeaderSorts(State().FileList, 3,
+                    {{2, paths({L"d.aa", L"b.aa", L"a.aa", L"c.aa"})},
+                     {0, paths({L"a.aa", L"b.aa", L"c.aa", L"d.aa"})}});
 }
 
 TEST_F(ScannedWindow, SelectionDuringAWalkListsOnlyOnceTheWalkIsDone) {

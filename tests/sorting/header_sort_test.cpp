@@ -274,6 +274,35 @@ TEST_F(SortableList, TheSelectedRowIsScrolledBackIntoView) {
   EXPECT_TRUE(RowInView(List(), ValueCount - 3));
 }
 
+// The selected row at either end of the list, scrolled out of view before each click: the
+// first click (ascending) keeps it where it is, the second (descending) moves it to the other
+// end; each time it is brought back into view.
+TEST_F(SortableList, TheFirstOrLastRowSelectedOutOfViewIsScrolledBackAfterEachSort) {
+  Texts values;
+  for (int value = 0; value < ValueCount; ++value) {
+    values.push_back(std::to_wstring(value));
+  }
+  constexpr int Last = ValueCount - 1;
+  for (const int selected : {0, Last}) {
+    SCOPED_TRACE(selected);
+    SendMessageW(List(), LVM_DELETEALLITEMS, 0, 0);
+    ClearSortArrows(List());
+    Fill(values);
+    LVITEMW state{};
+    state.stateMask = LVIS_SELECTED;
+    state.state = LVIS_SELECTED;
+    SendMessageW(List(), LVM_SETITEMSTATE, selected, reinterpret_cast<LPARAM>(&state));
+    for (const int after : {selected, Last - selected}) {
+      // Out of view: the other end of the list is shown.
+      SendMessageW(List(), LVM_ENSUREVISIBLE, Last - after, FALSE);
+      ASSERT_FALSE(RowInView(List(), after));
+      ClickHeader(List(), 0);
+      ASSERT_EQ(SelectedRow(List()), after);
+      EXPECT_TRUE(RowInView(List(), after));
+    }
+  }
+}
+
 TEST_F(SortableList, TheHookSortsYetNeverAnswers) {
   Fill({L"2", L"1"});
   NMLISTVIEW click{};
