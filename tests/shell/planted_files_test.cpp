@@ -152,11 +152,10 @@ TEST(PlantedFiles, ADoubleClickStartsTheSystemsNotepadNotTheOneBesideTheProgram)
 // The lines a planted program wrote to its log: for each run, where it ran from and its command
 // line.
 std::vector<std::wstring> PlantedLog(const std::wstring& log) {
-  const KernelHandle file{::CreateFileW(log.c_str(), GENERIC_READ,
-                                        FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr)};
+  const FileHandle file{::CreateFileW(log.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
   std::vector<std::wstring> lines;
-  if (file.get() == INVALID_HANDLE_VALUE) {
+  if (!file) {
     return lines;
   }
   std::wstring text(::GetFileSize(file.get(), nullptr) / sizeof(wchar_t), L'\0');

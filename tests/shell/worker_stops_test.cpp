@@ -298,11 +298,11 @@ INSTANTIATE_TEST_SUITE_P(EveryStage, ListingStops, ::testing::ValuesIn(ListingSt
 
 // The scan's stop points, on a walk of a tree, of the stalling drive's folders, or of 5003 files.
 enum class ScanStop {
-  BeforeTheWalk,         // as the scan empties the list, its first request
-  InsideTheFirstFolder,  // inside the first listing of S:\walk
-  AtTheFirstProgress,    // as the walk reports its 5000th file
-  InsideAProbe,          // inside the read of S:\probe\sample.bin
-  AfterTheLastRow,       // as the last row goes in, before the sort and the result title
+  BeforeTheWalk,       // as the scan empties the list, its first request
+  InsideAFolder,       // inside the listing of S:\walk, with S:\zzz-after still to come
+  AtTheFirstProgress,  // as the walk reports its 5000th file
+  InsideAProbe,        // inside the read of S:\probe\sample.bin
+  AfterTheLastRow,     // as the last row goes in, before the sort and the result title
 };
 
 struct ScanStopCase {
@@ -316,7 +316,7 @@ void PrintTo(const ScanStopCase& c, std::ostream* out) {
 
 const ScanStopCase ScanStopCases[] = {
     {"BeforeTheWalk", ScanStop::BeforeTheWalk},
-    {"InsideTheFirstFolder", ScanStop::InsideTheFirstFolder},
+    {"InsideAFolder", ScanStop::InsideAFolder},
     {"AtTheFirstProgress", ScanStop::AtTheFirstProgress},
     {"InsideAProbe", ScanStop::InsideAProbe},
     {"AfterTheLastRow", ScanStop::AfterTheLastRow},
@@ -360,8 +360,8 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
   small.AddFile(L"b.dat", std::string_view("\x01\x02\x00", 3));
   small.AddFile(L"c.exe", "MZ\x90");
   std::wstring root = small.Root();
-  if (c.stop == ScanStop::InsideTheFirstFolder) {
-    root = L"S:\\walk";
+  if (c.stop == ScanStop::InsideAFolder) {
+    root = L"S:\\";
   } else if (c.stop == ScanStop::InsideAProbe) {
     root = L"S:\\probe";
   }
@@ -404,8 +404,9 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
         }
       };
       break;
-    case ScanStop::InsideTheFirstFolder:
+    case ScanStop::InsideAFolder:
       drive_.Hold(Call::Listing);
+      drive_.ForgetListedFolders();
       break;
     case ScanStop::InsideAProbe:
       drive_.Hold(Call::Read);
@@ -419,7 +420,7 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
     titles.stopAtProgress = state.CurrentScan.get();
   }
   ::SetWindowSubclass(state.MainWindow, TitleLog::Record, 1, reinterpret_cast<DWORD_PTR>(&titles));
-  if (c.stop == ScanStop::InsideTheFirstFolder || c.stop == ScanStop::InsideAProbe) {
+  if (c.stop == ScanStop::InsideAFolder || c.stop == ScanStop::InsideAProbe) {
     const Call held = c.stop == ScanStop::InsideAProbe ? Call::Read : Call::Listing;
     ASSERT_TRUE(program.PumpUntil([&] { return drive_.IsHeld(held); }));
     StopAndServe(program, state.CurrentScan, [&] { drive_.Release(held); });
@@ -447,6 +448,17 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
     case ScanStop::BeforeTheWalk:
       EXPECT_TRUE(catalogue.empty());
       break;
+    case ScanStop::InsideAFolder: {
+      // Stopped in S:\walk, the walk enters no folder after it.
+      std::vector<std::wstring> entered;
+      for (const std::wstring& folder : drive_.ListedFolders()) {
+        if (entered.empty() || entered.back() != folder) {
+          entered.push_back(folder);
+        }
+      }
+      EXPECT_EQ(entered, (std::vector<std::wstring>{L"/", L"/list", L"/probe", L"/walk"}));
+      break;
+    }
     case ScanStop::AtTheFirstProgress:
       // The walk looks at the request between two entries: it ends right after the 5000th.
       EXPECT_EQ(catalogue.size(), static_cast<std::size_t>(ProgressInterval));

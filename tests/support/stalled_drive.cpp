@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "common/handles.h"
 #include "tests/support/temp_tree.h"
 
 namespace tallyfold::testing {
@@ -106,6 +107,29 @@ bool StalledDrive::AwaitHeld(Call call) const {
 bool StalledDrive::ReleasedByBound() const {
   const std::lock_guard lock(const_cast<std::mutex&>(mutex_));
   return releasedByBound_;
+}
+
+std::vector<std::wstring> StalledDrive::ListedFolders() const {
+  const FileHandle file{::CreateFileW((control_ + L"\\listed").c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)};
+  std::vector<std::wstring> folders;
+  if (!file) {
+    return folders;
+  }
+  std::string text(::GetFileSize(file.get(), nullptr), '\0');
+  DWORD read = 0;
+  ::ReadFile(file.get(), text.data(), static_cast<DWORD>(text.size()), &read, nullptr);
+  for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    folders.emplace_back(text.begin() + static_cast<std::ptrdiff_t>(start),
+                         text.begin() + static_cast<std::ptrdiff_t>(end));
+  }
+  return folders;
+}
+
+void StalledDrive::ForgetListedFolders() const {
+  ::DeleteFileW((control_ + L"\\listed").c_str());
 }
 
 // Releases whatever is still held once the hang bound has passed since the last change.

@@ -7,13 +7,15 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tallyfold::testing {
 
 // Drive S: of the test prefix: a file system on the Linux side (tools/stall-fs, mounted by the
 // test run) whose calls of one kind stop answering while a test holds them, as a dead network
-// share or a disc spinning up does. Its folders: S:\walk (two TXT files), S:\probe (one BIN
-// file), S:\list (entry.lst and other.txt).
+// share or a disc spinning up does. Its folders, in the order a walk of S:\ enters them:
+// S:\list (entry.lst and other.txt), S:\probe (one BIN file), S:\walk (two TXT files) and
+// S:\zzz-after (one TXT file).
 class StalledDrive {
  public:
   enum class Call {
@@ -42,6 +44,9 @@ class StalledDrive {
   [[nodiscard]] bool AwaitHeld(Call call) const;
   // Whether the hang bound released a call that the test did not.
   [[nodiscard]] bool ReleasedByBound() const;
+  // The folders listed since the last ForgetListedFolders, in order, as "/" and "/walk".
+  [[nodiscard]] std::vector<std::wstring> ListedFolders() const;
+  void ForgetListedFolders() const;
 
  private:
   [[nodiscard]] std::wstring ControlFile(const wchar_t* prefix, Call call) const;
