@@ -162,11 +162,12 @@ class StalledDisk : public ::testing::TestWithParam<StallCase> {
 
 TEST_P(StalledDisk, TheWindowTakesInputAndPaintsWhileAHandlerWaitsForTheStuckWorker) {
   const StallCase& c = GetParam();
+  // Outlives the window, which it watches until the window goes.
+  HeldWindowWatch watch{&drive_, c.call};
   const auto program = HoldAWorker(c);
   ProgramState& state = program->State();
   ASSERT_TRUE(drive_.IsHeld(c.call));
 
-  HeldWindowWatch watch{&drive_, c.call};
   ::SetWindowSubclass(state.MainWindow, HeldWindowWatch::Watch, 1,
                       reinterpret_cast<DWORD_PTR>(&watch));
   c.act(state);

@@ -373,6 +373,8 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
     root = big->Root();
   }
   const int threads = testing::LiveThreadCount();
+  // Outlives the window, which it watches until the window goes.
+  TitleLog titles;
   ProgramWindow program(root);
   ProgramState& state = program.State();
   ASSERT_TRUE(AwaitOnlyThreads(program, threads));
@@ -415,7 +417,6 @@ TEST_P(ScanStops, KeepWhatTheScanDidSoFarWholeAndShowNoResult) {
       break;
   }
   state.CurrentScan = StartScan(state);
-  TitleLog titles;
   if (c.stop == ScanStop::AtTheFirstProgress) {
     titles.stopAtProgress = state.CurrentScan.get();
   }
