@@ -147,6 +147,8 @@ struct ListingStopCase {
 };
 
 constexpr int OldRows = 3;
+// Where the case that stops inside a look-up puts the held file: after this many others.
+constexpr int BeforeTheHeldFile = 100;
 
 void PrintTo(const ListingStopCase& c, std::ostream* out) {
   *out << c.name;
@@ -161,8 +163,8 @@ const ListingStopCase ListingStopCases[] = {
     {"InsideTheFirstBatch",
      ListingStop::InsideTheFirstBatch,
      300,
-     101,
-     {{false, OldRows}, {true, 101}}},
+     BeforeTheHeldFile + 1,
+     {{false, OldRows}, {true, BeforeTheHeldFile + 1}}},
     {"AtTheThreshold",
      ListingStop::AtTheThreshold,
      300,
@@ -189,7 +191,7 @@ class ListingStops : public ::testing::TestWithParam<ListingStopCase> {
       state.Catalogue.push_back(L"C:\\nowhere\\o" + std::to_wstring(file) + L".old");
     }
     for (int file = 0; file < c.matches; ++file) {
-      if (file == 100 && c.stop == ListingStop::InsideTheFirstBatch) {
+      if (file == BeforeTheHeldFile && c.stop == ListingStop::InsideTheFirstBatch) {
         listed.push_back(L"S:\\list\\entry.lst");
         state.Catalogue.push_back(listed.back());
       }
