@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 
 #include "common/handles.h"
 #include "tests/support/temp_tree.h"
@@ -105,7 +104,7 @@ bool StalledDrive::AwaitHeld(Call call) const {
 }
 
 bool StalledDrive::ReleasedByBound() const {
-  const std::lock_guard lock(const_cast<std::mutex&>(mutex_));
+  const std::lock_guard lock(mutex_);
   return releasedByBound_;
 }
 

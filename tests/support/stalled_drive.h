@@ -53,7 +53,7 @@ class StalledDrive {
   void Watch();
 
   std::wstring control_;
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   std::array<bool, 4> holding_{};
   bool ending_ = false;
